@@ -210,6 +210,15 @@ int AnsiString::ToIntDef(int fallback) const {
     return ParseInt(data_, value) ? value : fallback;
 }
 
+bool AnsiString::TryToInt(int& value) const {
+    int parsed = 0;
+    if (!ParseInt(data_, parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 AnsiString AnsiString::LeftBytes(int maxBytes) const {
     if (maxBytes <= 0) {
         return {};

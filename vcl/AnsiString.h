@@ -48,6 +48,7 @@ public:
     // Decimal with a sign, or hexadecimal after "0x", "0X" or "$".
     int ToInt() const;  // throws EConvertError
     int ToIntDef(int fallback) const;
+    bool TryToInt(int& value) const;  // value is untouched on failure
 
     // The longest prefix of at most maxBytes bytes that does not split a
     // UTF-8 sequence.

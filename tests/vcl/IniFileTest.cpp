@@ -1,0 +1,384 @@
+#include "BaseTestSupport.h"
+
+#include "vcl/Classes.h"
+#include "vcl/IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    const std::string path = dir.File("Torvane.bin");
+};
+
+std::vector<std::string> Items(const TStringList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        out.push_back(list[i].str());
+    }
+    return out;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST_F(IniFileTest, PresentButEmptyDiffersFromAbsent) {
+    TIniFile missing(path);
+    EXPECT_EQ(missing.ReadString("Setting", "Key", "dflt"), "dflt");
+    EXPECT_FALSE(missing.ValueExists("Setting", "Key"));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "reading must not create the file";
+
+    WriteWhole(path, "[Setting]\nEmpty=\nBlank=   \nFull = x \n[Bare]\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Setting", "Empty", "dflt"), "");
+    EXPECT_EQ(ini.ReadString("Setting", "Blank", "dflt"), "");
+    EXPECT_EQ(ini.ReadString("Setting", "Full", "dflt"), "x");
+    EXPECT_EQ(ini.ReadString("Setting", "Absent", "dflt"), "dflt");
+    EXPECT_TRUE(ini.ValueExists("Setting", "Empty"));
+    EXPECT_FALSE(ini.ValueExists("Setting", "Absent"));
+    EXPECT_EQ(ini.ReadInteger("Setting", "Empty", 7), 7);
+    EXPECT_TRUE(ini.SectionExists("Setting"));
+    EXPECT_FALSE(ini.SectionExists("Bare")) << "a section without keys does not count";
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndFirstDuplicateWins) {
+    WriteWhole(path, "; installed defaults\n"
+                     "[Setting]\n"
+                     "HWID0=first\n"
+                     "hwid0=second\n"
+                     "[Other]\n"
+                     "HWID0=other\n"
+                     "[SETTING]\n"
+                     "HWID0=third\n"
+                     "Late=only-in-duplicate\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("setting", "Hwid0", ""), "first");
+    EXPECT_EQ(ini.ReadString("OTHER", "hwid0", ""), "other");
+    EXPECT_EQ(ini.ReadString("Setting", "Late", "none"), "none");
+
+    TStringList keys;
+    ini.ReadSection("Setting", &keys);
+    EXPECT_EQ(Items(keys), (std::vector<std::string>{"HWID0"}));
+    ini.ReadSections(&keys);
+    EXPECT_EQ(Items(keys), (std::vector<std::string>{"Setting", "Other"}));
+
+    // A write goes to the first section and the first key, keeping its spelling.
+    ini.WriteString("SETTING", "hwID0", "new");
+    EXPECT_EQ(ini.ReadString("Setting", "HWID0", ""), "new");
+    EXPECT_NE(ReadWhole(path).find("[Setting]\nHWID0=new\nhwid0=second\n"), std::string::npos);
+}
+
+TEST_F(IniFileTest, IntegerAndBoolValues) {
+    WriteWhole(path, "[S]\nDec=-42\nHex=0x0B\nHexUpper=0X1f\nDollar=$10\nWord=abc\n"
+                     "Two=2\nZero=0\nSpaced=  12  \nHuge=99999999999\n");
+    const TIniFile ini(path);
+    const struct {
+        const char* key;
+        int expected;
+    } ints[] = {{"Dec", -42}, {"Hex", 11},    {"HexUpper", 31}, {"Dollar", 16},
+                {"Word", -1}, {"Absent", -1}, {"Spaced", 12},   {"Huge", -1}};
+    for (const auto& c : ints) {
+        EXPECT_EQ(ini.ReadInteger("S", c.key, -1), c.expected) << c.key;
+    }
+    EXPECT_TRUE(ini.ReadBool("S", "Two", false));
+    EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("S", "Word", true));
+    EXPECT_FALSE(ini.ReadBool("S", "Word", false));
+
+    TIniFile writer(path);
+    writer.WriteBool("S", "Flag", true);
+    writer.WriteInteger("S", "Neg", -7);
+    EXPECT_NE(ReadWhole(path).find("Flag=1\nNeg=-7\n"), std::string::npos);
+}
+
+TEST_F(IniFileTest, RewritesKeepCommentsBlankLinesAndOrder) {
+    WriteWhole(path, "; Torvane settings\n"
+                     "[Setting]\n"
+                     "OperateMode = 0\n"
+                     "; adapters\n"
+                     "HWID0=PCI\\VEN_1\n"
+                     "\n"
+                     "; device section\n"
+                     "[Dev-9999]\n"
+                     "A=1\n"
+                     "B=2\n"
+                     "; trailing note\n"
+                     "\n"
+                     "[Tail]\n"
+                     "Z=26\n");
+    TIniFile ini(path);
+    ini.WriteString("setting", "OperateMode", "1");
+    ini.WriteString("Setting", "InitConnect", "0");
+    ini.DeleteKey("Dev-9999", "a");
+    ini.DeleteKey("Dev-9999", "NotThere");
+    ini.EraseSection("Tail");
+    ini.WriteString("LastApplyProf", "ProfileName", "Home");
+    EXPECT_EQ(ReadWhole(path), "; Torvane settings\n"
+                               "[Setting]\n"
+                               "OperateMode=1\n"
+                               "; adapters\n"
+                               "HWID0=PCI\\VEN_1\n"
+                               "InitConnect=0\n"
+                               "\n"
+                               "; device section\n"
+                               "[Dev-9999]\n"
+                               "B=2\n"
+                               "; trailing note\n"
+                               "\n"
+                               "[LastApplyProf]\n"
+                               "ProfileName=Home\n");
+}
+
+TEST_F(IniFileTest, CrLfLineEndingsAndByteOrderMarkSurvive) {
+    WriteWhole(path, "\xEF\xBB\xBF[S]\r\na=1\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "a", ""), "1");
+    ini.WriteString("S", "b", "2");
+    EXPECT_EQ(ReadWhole(path), "\xEF\xBB\xBF[S]\r\na=1\r\nb=2\r\n");
+}
+
+TEST_F(IniFileTest, ValuesWithLineBreaksOrOuterBlanksRoundTripAndAddNothing) {
+    const std::vector<std::string> values = {
+        "evil\r\n[Injected]\r\nkey=value",
+        "line\nbreak",
+        "  both ends  ",
+        " ",
+        "\ttab first",
+        "@esc:looks marked",
+        "@esc:%41",
+        "100% plain",
+        "bell\x07",
+        std::string("nul\0inside", 10),
+        "",
+    };
+    TIniFile ini(path);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ini.WriteString("Profile", AnsiString::Fmt("V%zu", i), AnsiString(values[i]));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(ini.ReadString("Profile", AnsiString::Fmt("V%zu", i), "absent").str(), values[i])
+            << "value " << i;
+    }
+    TStringList names;
+    ini.ReadSections(&names);
+    EXPECT_EQ(Items(names), (std::vector<std::string>{"Profile"}));
+    ini.ReadSection("Profile", &names);
+    EXPECT_EQ(names.Count(), static_cast<int>(values.size()));
+    EXPECT_FALSE(ini.ValueExists("Injected", "key"));
+
+    const std::string text = ReadWhole(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(values.size()) + 1);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_NE(text.find("V7=100% plain\n"), std::string::npos) << "plain values stay readable";
+
+    TStringList pairs;
+    ini.ReadSectionValues("Profile", &pairs);
+    EXPECT_EQ(pairs.Values("V2"), "  both ends  ");
+}
+
+TEST_F(IniFileTest, LongValuesAreCutAt2047BytesOnRead) {
+    TIniFile ini(path);
+    ini.WriteString("S", "Long", AnsiString(std::string(3000, 'x')));
+    EXPECT_EQ(ini.ReadString("S", "Long", "").Length(), 2047);
+}
+
+TEST_F(IniFileTest, BadNamesAreRejectedAndLeaveTheFileAlone) {
+    const char* const original = "[S]\nk=v\n";
+    WriteWhole(path, original);
+    TIniFile ini(path);
+    const std::string badKeys[] = {"a=b",   "[x",     "x]",       "line\nbreak",          "",
+                                   " lead", "trail ", ";comment", std::string("nul\0", 4)};
+    for (const std::string& key : badKeys) {
+        EXPECT_THROW(ini.WriteString("S", AnsiString(key), "v"), EIniFileException) << key;
+        EXPECT_THROW(ini.ReadString("S", AnsiString(key), ""), EIniFileException) << key;
+    }
+    const std::string badSections[] = {"a]b", "[a", "x=y", "cr\r", ""};
+    for (const std::string& section : badSections) {
+        EXPECT_THROW(ini.WriteString(AnsiString(section), "k", "v"), EIniFileException) << section;
+        EXPECT_THROW(ini.EraseSection(AnsiString(section)), EIniFileException) << section;
+    }
+    TStringList values;
+    values.Add("good=1");
+    values.Add("bad]=2");
+    EXPECT_THROW(ini.WriteSection("S", &values), EIniFileException);
+    values.Delete(1);
+    values.Add("no equals sign");
+    EXPECT_THROW(ini.UpdateSection("S", &values), EIniFileException);
+    EXPECT_EQ(ReadWhole(path), original);
+}
+
+// Counts rewrites; optionally fails at the moment between the finished
+// temporary file and the rename.
+class ProbedIniFile : public TIniFile {
+public:
+    using TIniFile::TIniFile;
+    enum class Crash { None, Throw, Exit };
+    Crash crash = Crash::None;
+    int rewrites = 0;
+
+protected:
+    void BeforeReplace(const std::string& tempPath) override {
+        ++rewrites;
+        EXPECT_TRUE(std::filesystem::exists(tempPath));
+        if (crash == Crash::Throw) {
+            throw EIniFileException("simulated failure");
+        }
+        if (crash == Crash::Exit) {
+            ::_exit(0);
+        }
+    }
+};
+
+TEST_F(IniFileTest, WholeSectionWriteIsOneRewrite) {
+    WriteWhole(path, "[LastApplyProf]\n; kept\nOld=1\nProfileName=x\n[Next]\nn=1\n");
+    ProbedIniFile ini(path);
+    TStringList values;
+    values.Add("ProfileName=Home AP");
+    values.Add("Key=  padded ");
+    values.Add("Channel=6");
+    ini.WriteSection("lastapplyprof", &values);
+    EXPECT_EQ(ini.rewrites, 1);
+    EXPECT_EQ(ini.ReadString("LastApplyProf", "Key", "").str(), "  padded ");
+    EXPECT_FALSE(ini.ValueExists("LastApplyProf", "Old"));
+    EXPECT_EQ(ReadWhole(path), "[LastApplyProf]\n; kept\nProfileName=Home AP\n"
+                               "Key=@esc:%20 padded%20\nChannel=6\n[Next]\nn=1\n");
+
+    TStringList update;
+    update.Add("Channel=11");
+    update.Add("Extra=1");
+    ini.UpdateSection("LastApplyProf", &update);
+    EXPECT_EQ(ini.rewrites, 2);
+    TStringList keys;
+    ini.ReadSection("LastApplyProf", &keys);
+    EXPECT_EQ(Items(keys), (std::vector<std::string>{"ProfileName", "Key", "Channel", "Extra"}));
+    EXPECT_EQ(ini.ReadInteger("LastApplyProf", "Channel", 0), 11);
+
+    ini.WriteSection("Fresh", &update);
+    EXPECT_EQ(ini.ReadString("Fresh", "Extra", ""), "1");
+    ini.WriteString("Fresh", "Extra", "1");
+    EXPECT_EQ(ini.rewrites, 3) << "an unchanged value is not rewritten";
+}
+
+TEST_F(IniFileTest, CrashBetweenTemporaryWriteAndRenameLeavesOldFileWhole) {
+    const std::string original = "[Setting]\nHWID0=PCI\\VEN_1\n";
+    WriteWhole(path, original);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ProbedIniFile ini(path);
+        ini.crash = ProbedIniFile::Crash::Exit;
+        ini.WriteString("Setting", "HWID1", "new");
+        ::_exit(1); // not reached: the crash comes first
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child must crash inside the rewrite";
+    EXPECT_EQ(ReadWhole(path), original);
+
+    ProbedIniFile ini(path);
+    ini.crash = ProbedIniFile::Crash::Throw;
+    EXPECT_THROW(ini.WriteString("Setting", "HWID1", "new"), EIniFileException);
+    EXPECT_EQ(ReadWhole(path), original);
+    // The failed rewrite cleaned up its temporary file; the crashed one could not.
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    }
+    EXPECT_EQ(temporaries, 1);
+}
+
+constexpr int kWritesEach = 150;
+
+void WriteMany(const std::string& path, const char* prefix) {
+    TIniFile ini(path);
+    for (int i = 0; i < kWritesEach; ++i) {
+        ini.WriteInteger("Setting", AnsiString::Fmt("%s%d", prefix, i), i);
+    }
+}
+
+void ExpectAllKeys(const std::string& path, const std::vector<const char*>& prefixes) {
+    const TIniFile ini(path);
+    for (const char* prefix : prefixes) {
+        for (int i = 0; i < kWritesEach; ++i) {
+            ASSERT_EQ(ini.ReadInteger("Setting", AnsiString::Fmt("%s%d", prefix, i), -1), i)
+                << prefix << i;
+        }
+    }
+}
+
+TEST_F(IniFileTest, TwoThreadsWritingDifferentKeysBothPersist) {
+    std::thread a(WriteMany, path, "A");
+    std::thread b(WriteMany, path, "B");
+    a.join();
+    b.join();
+    ExpectAllKeys(path, {"A", "B"});
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingDifferentKeysBothPersist) {
+    std::vector<pid_t> children;
+    for (const char* prefix : {"P", "Q"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WriteMany(path, prefix);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ExpectAllKeys(path, {"P", "Q"});
+}
+
+TEST_F(IniFileTest, FileModes) {
+    const std::string secret = dir.File("secret.ini");
+    TIniFile(secret, true).WriteString("S", "k", "v");
+    EXPECT_EQ(ModeOf(secret), 0600u);
+
+    const mode_t mask = ::umask(022);
+    TIniFile(path).WriteString("S", "k", "v");
+    EXPECT_EQ(ModeOf(path), 0644u);
+    ::chmod(path.c_str(), 0640);
+    TIniFile(path).WriteString("S", "k", "w");
+    EXPECT_EQ(ModeOf(path), 0640u) << "a rewrite keeps the existing mode";
+    TIniFile(path, true).WriteString("S", "k", "x");
+    EXPECT_EQ(ModeOf(path), 0600u) << "a private rewrite tightens it";
+    ::umask(mask);
+}
+
+TEST_F(IniFileTest, WritesThroughSymbolicLinkKeepTheLink) {
+    const std::string target = dir.File("real.ini");
+    WriteWhole(target, "[S]\na=1\n");
+    const std::string link = dir.File("link.ini");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    TIniFile(link).WriteString("S", "b", "2");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWhole(target), "[S]\na=1\nb=2\n");
+}
+
+TEST_F(IniFileTest, UnusableFileRaisesInsteadOfReadingEmpty) {
+    // A folder where the file should be: it exists but cannot be read or replaced.
+    std::filesystem::create_directory(path);
+    TIniFile ini(path);
+    EXPECT_THROW(ini.ReadString("S", "k", ""), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", "k", "v"), EIniFileException);
+}
+
+} // namespace
