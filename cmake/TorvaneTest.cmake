@@ -13,10 +13,13 @@ function(torvane_add_test name)
                                         Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment is set by the program itself (tests/support), so a case
+  # started by hand behaves as under CTest.
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE
+    TORVANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVANE_TEST_BIN_DIR="${TORVANE_BIN_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES
-      TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LC_ALL=C;TORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TORVANE_BIN_DIR=${TORVANE_BIN_DIR}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -1,0 +1,20 @@
+// Every test program runs headless, in the C locale and with the Fusion style,
+// and knows where the sources and the built programs are, whether it is
+// started by CTest or by hand. Values already set in the environment win.
+#include <cstdlib>
+
+namespace {
+
+struct TestEnvironment {
+    TestEnvironment() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("QT_STYLE_OVERRIDE", "Fusion", 0);
+        setenv("LC_ALL", "C", 0);
+        setenv("TORVANE_SOURCE_DIR", TORVANE_TEST_SOURCE_DIR, 0);
+        setenv("TORVANE_BIN_DIR", TORVANE_TEST_BIN_DIR, 0);
+    }
+};
+
+const TestEnvironment environment;
+
+} // namespace
