@@ -1,0 +1,18 @@
+# The core spine: debug log, global state, library binding and lock, display
+# texts, utility routines and the start-up. The process tests start the built
+# Torvane from copies of its folder.
+torvane_add_test(core_spine_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DebugLogTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UtilityTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GlobalVarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayTextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LibraryBindingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TwoProcessTest.cpp
+  LIBS torvane_core)
+foreach(needed Torvane VantorWL VantorWL_noapfilter)
+  if(TARGET ${needed})
+    add_dependencies(core_spine_tests ${needed})
+  endif()
+endforeach()

@@ -1,0 +1,180 @@
+// Starting the utility: the shell's "open" stand-in and the launch the
+// service thread runs (the log lines are checked with the real program in
+// PelvarProgramTest).
+
+#include "ServiceTestSupport.h"
+#include "service/Main.h"
+#include "service/ShellApi.h"
+
+#include <cerrno>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace service_test;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string WaitForRecord(const TempDir& dir, const std::string& folder = "") {
+    const std::string path = (folder.empty() ? dir / "record" : folder + "/record");
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); })) << path;
+    return ReadFile(path);
+}
+
+// The caller's blocked and ignored signals must not reach the program.
+class CallerSignalState {
+public:
+    CallerSignalState() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &block, &savedMask_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGUSR2, &ignore, &savedUsr2_);
+    }
+    ~CallerSignalState() {
+        pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+        sigaction(SIGUSR2, &savedUsr2_, nullptr);
+    }
+
+private:
+    sigset_t savedMask_{};
+    struct sigaction savedUsr2_ {};
+};
+
+TEST(ShellExecuteTest, StartsWithSplitParametersInTheFolderAsAFreshProgram) {
+    TempDir dir;
+    WriteRecorder(dir / "VantorCfg.exe");
+    std::intptr_t result = 0;
+    {
+        CallerSignalState state;
+        result = ShellExecute(nullptr, "open", (dir / "VantorCfg.exe").c_str(),
+                              R"(/Service "two words" x\"y)", dir.Folder().c_str(), SW_SHOWNORMAL);
+    }
+    EXPECT_GT(result, 32);
+    const std::string record = WaitForRecord(dir);
+    EXPECT_EQ(RecordValue(record, "cwd"), dir.Path().string());
+    EXPECT_THAT(record, HasSubstr("argc=3\narg=[/Service]\narg=[two words]\narg=[x\"y]\n"));
+    // Its own session: a stop of the launcher's group does not reach it.
+    EXPECT_EQ(RecordValue(record, "sid"), RecordValue(record, "pid"));
+    EXPECT_THAT(record, HasSubstr("SigBlk:\t0000000000000000"));
+    // Signals 1 to 31; the C library keeps its own two above them ignored
+    // across every spawn.
+    const std::size_t ignored = record.find("SigIgn:\t");
+    ASSERT_NE(ignored, std::string::npos);
+    EXPECT_EQ(std::stoull(record.substr(ignored + 8, 16), nullptr, 16) & 0x7FFFFFFFu, 0u) << record;
+}
+
+struct FailureCase {
+    const char* label;
+    const char* verb;
+    std::intptr_t result;
+    int error; // 0: not checked
+};
+
+class ShellExecuteFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+// The program file is set up by label: missing, not executable, not a
+// program, a folder, or a working folder that does not exist.
+TEST_P(ShellExecuteFailureTest, ReportsTheShellResultAndTheReason) {
+    const FailureCase& c = GetParam();
+    TempDir dir;
+    const std::string label = c.label;
+    std::string program = dir / "prog";
+    std::string folder = dir.Folder();
+    if (label == "NotExecutable")
+        WriteFile(program, "#!/bin/sh\nexit 0\n", 0644);
+    else if (label == "NotAProgram")
+        WriteFile(program, "\x01\x02garbage\n", 0755);
+    else if (label == "Folder")
+        std::filesystem::create_directory(program);
+    else if (label == "NoWorkingFolder" || label == "Verb")
+        WriteRecorder(program);
+    if (label == "NoWorkingFolder")
+        folder = dir / "gone";
+    errno = 0;
+    EXPECT_EQ(ShellExecute(nullptr, c.verb, program.c_str(), "", folder.c_str(), SW_SHOWNORMAL),
+              c.result);
+    if (c.error != 0) {
+        EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "record"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellExecuteFailureTest,
+    ::testing::Values(FailureCase{"Missing", "open", SE_ERR_FNF, ENOENT},
+                      FailureCase{"NotExecutable", "open", SE_ERR_ACCESSDENIED, EACCES},
+                      FailureCase{"NotAProgram", "open", SE_ERR_BAD_FORMAT, ENOEXEC},
+                      FailureCase{"Folder", "open", SE_ERR_ACCESSDENIED, EACCES},
+                      FailureCase{"NoWorkingFolder", "open", SE_ERR_PNF, ENOENT},
+                      FailureCase{"Verb", "print", SE_ERR_NOASSOC, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LaunchUtilityTest, SubfolderProgramRunsInTheServiceFolderWithoutParameters) {
+    TempDir dir;
+    WriteRecorder(dir / "bin/Prog");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(LaunchUtility(dir.Folder(), "bin\\Prog", ""));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string record = WaitForRecord(dir, dir / "bin");
+    EXPECT_EQ(RecordValue(record, "cwd"), dir.Path().string());
+    EXPECT_EQ(RecordValue(record, "argc"), "0");
+}
+
+TEST(LaunchUtilityTest, MissingProgramIsReportedOnStderrWithItsReason) {
+    TempDir dir;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(LaunchUtility(dir.Folder(), "VantorCfg.exe", "/Service"));
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(error, HasSubstr("cannot start \"" + (dir / "VantorCfg.exe") + "\""));
+    EXPECT_THAT(error, HasSubstr("No such file or directory (ShellExecute 2)"));
+}
+
+TEST(LaunchUtilityTest, ProgramOutsideTheFolderIsRefusedAndNotStarted) {
+    TempDir dir;
+    WriteRecorder(dir / "Prog");
+    const std::string service = dir / "svc";
+    std::filesystem::create_directory(service);
+    for (const std::string& name : std::vector<std::string>{"../Prog", "..\\Prog", dir / "Prog"}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LaunchUtility(service + "/", name.c_str(), ""));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                    HasSubstr("refusing to start \"" + name + "\""));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "record"));
+}
+
+} // namespace
+
+namespace {
+
+// The service object driven as the dispatcher drives it.
+TEST(PelvarServiceTest, EveryStartLaunchesOnceAndStopEndsTheLaunchThread) {
+    TempDir dir;
+    WriteRecorder(dir / "VantorCfg.exe");
+    TServiceApplication application(dir / "Pelvar", {});
+    application.CreateForm(Pelvar);
+    const TServiceController controller = Pelvar->GetServiceController();
+
+    ASSERT_TRUE(Pelvar->Start());
+    EXPECT_THAT(WaitForRecord(dir), HasSubstr("argc=1\narg=[/Service]\n"));
+    controller(SERVICE_CONTROL_PAUSE);
+    EXPECT_EQ(Pelvar->Status(), csPaused);
+    controller(SERVICE_CONTROL_CONTINUE);
+    EXPECT_EQ(Pelvar->Status(), csRunning);
+    controller(SERVICE_CONTROL_STOP);
+    EXPECT_EQ(Pelvar->Status(), csStopped);
+    EXPECT_EQ(SrvThread, nullptr);
+
+    std::filesystem::remove(dir / "record");
+    ASSERT_TRUE(Pelvar->Start());
+    WaitForRecord(dir);
+    controller(SERVICE_CONTROL_STOP);
+    EXPECT_EQ(Pelvar->Status(), csStopped);
+    Pelvar = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The scenario format and the commands of vantorsim, and a running library
+// following the changes they make.
+
+#include "vendor/sim/World.h"
+#include "SimTestSupport.h"
+#include "vendor/tool/Commands.h"
+
+namespace simtest {
+namespace {
+
+using vantorsim::ParseWorld;
+
+const char* kAdapter = "[Adapter a]\nHWID=X\nMAC=00:11:22:33:44:55\n";
+
+TEST(Scenario, DefaultScenarioSurvivesItsOwnTextForm) {
+    std::string error;
+    auto world = ParseWorld(ReadText(SourceDir() + "/vendor/scenarios/default.scn"), error);
+    ASSERT_TRUE(world) << error;
+    EXPECT_EQ(world->adapters.size(), 2u);
+    EXPECT_EQ(world->networks.size(), 8u);
+    // The WEP pass phrase became its four keys.
+    EXPECT_EQ(world->FindNetwork("Warehouse-WEP64")->wepKeys[3], "A804571CC0");
+    const std::string text = vantorsim::SerializeWorld(*world);
+    const auto again = ParseWorld(text, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(vantorsim::SerializeWorld(*again), text);
+}
+
+TEST(Scenario, MistakesAreNamedWithTheirLine) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"[Planet x]\n", "line 1: unknown section [Planet x]"},
+        {"Seed=1\n", "line 1: expected [Section] or Key=Value"},
+        {"[Adapter]\n", "line 1: [Adapter] needs a name"},
+        {std::string(kAdapter) + "Colour=blue\n", "line 4: unknown key 'Colour'"},
+        {"[Adapter a]\nHWID=X\nMAC=00:11:22:33:44\n", "line 3: '00:11:22:33:44' is no MAC"},
+        {std::string(kAdapter) + "Domain=MARS\n", "line 4: unknown regulatory domain 'MARS'"},
+        {std::string(kAdapter) + "Bands=abx\n", "line 4: Bands is a set"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nChannel=15\n", "line 4: no such channel"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nSignal=-5\n", "line 4: '-5' is no whole"},
+        {"[Network n]\nSSID=" + std::string(33, 's') + "\n", "line 2: SSID has 1 to 32 bytes"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nChannel=36\nBand=g\n",
+         "[Network n] Band does not fit the channel"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nSecurity=1\n",
+         "[Network n] WEP needs WEPKey1"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nSecurity=123\n",
+         "[Network n] a pre-shared key network needs PassPhrase"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nSecurity=113\n",
+         "[Network n] an 802.1x network needs User"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nWEPKey1=12345\n",
+         "line 4: a WEP key is 10, 26 or 58 hexadecimal digits"},
+        {"[Network n]\nSSID=n\nBSSID=00:00:00:00:00:01\nPassPhrase=short\n",
+         "line 4: PassPhrase has 8 to 63 characters"},
+        {std::string(kAdapter) + "[Adapter b]\nHWID=x\nMAC=00:11:22:33:44:56\n",
+         "[Adapter b] repeats the HWID of [Adapter a]"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWorld(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error << "\nfor: " << c.text;
+    }
+}
+
+class Commands : public SimTest {
+protected:
+    vantorsim::CommandResult Run(std::vector<std::string> args) {
+        vantorsim::StateStore store(dir_ / "world.state", scenario_);
+        return vantorsim::RunCommand(store, args);
+    }
+};
+
+TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, 2, "no command given"},
+        {{"fly"}, 2, "unknown command 'fly'"},
+        {{"plug"}, 2, "plug takes a hardware id"},
+        {{"plug", "NOPE"}, 1, "no adapter with the hardware id NOPE"},
+        {{"move", "CoffeeHouse", "loud"}, 2, "the signal is a whole number"},
+        {{"move", "Nowhere", "-50"}, 1, "no network with the SSID Nowhere"},
+        {{"key", "CoffeeHouse", "secret123"}, 1, "network CoffeeHouse is open"},
+        {{"key", "Home-WPA2", "short"}, 1, "a WPA pass phrase has 8 to 63"},
+        {{"key", "Campus-8021X", "nopassword"}, 1, "an 802.1x key is NAME:PASSWORD"},
+        {{"add-ap", "New", "Channel"}, 2, "'Channel' is no Key=Value"},
+        {{"add-ap", "New", "Security=123"}, 1, "add-ap: [Network New] a pre-shared key"},
+        {{"remove-ap", "Nowhere"}, 1, "no network with the SSID Nowhere"},
+    };
+    ASSERT_EQ(Run({"state"}).exitCode, 0);
+    const std::string before = ReadText(dir_ / "world.state");
+    for (const Case& c : cases) {
+        const auto result = Run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.message;
+        EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << "got: " << result.message;
+        EXPECT_EQ(result.notice, vantorsim::Notice::None);
+    }
+    EXPECT_EQ(ReadText(dir_ / "world.state"), before);
+    EXPECT_EQ(Run({"state"}).message.find("wonderland"), std::string::npos); // no secrets shown
+}
+
+TEST_F(Commands, RunningLibraryFollowsTheWorld) {
+    Start();
+    Detect();
+    WLProfile p{};
+    p.NetworkMode = Ndis802_11Infrastructure;
+    p.ABGMode = wmABG;
+    p.EncryptionMethod = stWPA2PSK;
+    p.WPAEncryptionType = wcAES;
+    std::strcpy(p.Ssid1, "Home-WPA2");
+    std::strcpy(p.WPAPassphrase, "correct horse battery");
+    WLStatus status{};
+    lib_.VantorWL_WLProfileToWLStatus(&p, &status);
+    std::int32_t linked = 0;
+    ASSERT_EQ(lib_.VantorWL_SetWLANStatus(&linked, &status), 1);
+    ASSERT_EQ(linked, 1);
+    const auto media = [&] {
+        std::uint32_t state = 99;
+        lib_.VantorWL_QueryOID(OID_GEN_MEDIA_CONNECT_STATUS, &state, 4, nullptr);
+        return state;
+    };
+
+    ASSERT_EQ(Run({"move", "Home-WPA2", "-95"}).exitCode, 0); // out of range
+    EXPECT_EQ(media(), NdisMediaStateDisconnected);
+    ASSERT_EQ(Run({"move", "Home-WPA2", "-70"}).exitCode, 0); // back: the adapter rejoins
+    EXPECT_EQ(media(), NdisMediaStateConnected);
+    ASSERT_EQ(Run({"key", "Home-WPA2", "a new pass phrase"}).exitCode, 0);
+    EXPECT_EQ(media(), NdisMediaStateDisconnected);
+
+    std::strcpy(p.Ssid1, "Added");
+    std::strcpy(p.WPAPassphrase, "added-network");
+    const auto added =
+        Run({"add-ap", "Added", "Channel=48", "Security=123", "PassPhrase=added-network"});
+    ASSERT_EQ(added.exitCode, 0) << added.message;
+    lib_.VantorWL_WLProfileToWLStatus(&p, &status);
+    ASSERT_EQ(lib_.VantorWL_SetWLANStatus(&linked, &status), 1);
+    EXPECT_EQ(linked, 1);
+    ASSERT_EQ(Run({"remove-ap", "Added"}).exitCode, 0);
+    EXPECT_EQ(media(), NdisMediaStateDisconnected);
+
+    const auto unplug = Run({"unplug", "USB\\VID_0ACE&PID_1215"});
+    ASSERT_EQ(unplug.exitCode, 0);
+    EXPECT_EQ(unplug.notice, vantorsim::Notice::DeviceChange);
+    WLDevice device{};
+    EXPECT_EQ(lib_.VantorWL_DevDetect(&device), 0);
+    EXPECT_NE(media(), NdisMediaStateConnected);
+    ASSERT_EQ(Run({"plug", "USB\\VID_0ACE&PID_1215"}).exitCode, 0);
+    EXPECT_EQ(lib_.VantorWL_DevDetect(&device), 1);
+    EXPECT_EQ(Run({"resume"}).notice, vantorsim::Notice::PowerResume);
+}
+
+} // namespace
+} // namespace simtest

@@ -1,0 +1,300 @@
+#include "vendor/sim/StateStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantorsim {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Holds an exclusive lock on "<path>.lock" for its lifetime.
+class LockFile {
+public:
+    explicit LockFile(const std::string& path) {
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~LockFile() {
+        if (fd_ >= 0) {
+            ::close(fd_); // releases the lock
+        }
+    }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+std::string Absolute(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) {
+        return resolved;
+    }
+    return path;
+}
+
+} // namespace
+
+bool EnsurePrivateDirectory(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = SystemError("cannot create " + path);
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = SystemError("cannot inspect " + path);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        error = path + " is not a directory of this user";
+        return false;
+    }
+    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
+        error = SystemError("cannot narrow " + path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DataDirectory(std::string& error) {
+    std::string dir = Env("VANTORSIM_HOME");
+    if (dir.empty()) {
+        std::string base = Env("XDG_DATA_HOME");
+        if (base.empty() || base[0] != '/') {
+            const std::string home = Env("HOME");
+            if (home.empty() || home[0] != '/') {
+                error = "neither VANTORSIM_HOME, XDG_DATA_HOME nor HOME is set";
+                return std::nullopt;
+            }
+            base = home + "/.local/share";
+            // The parents are ordinary folders of the user; only ours is private.
+            ::mkdir((home + "/.local").c_str(), 0700);
+            ::mkdir(base.c_str(), 0700);
+        }
+        dir = base + "/torvane-sim";
+    }
+    if (!EnsurePrivateDirectory(dir, error)) {
+        return std::nullopt;
+    }
+    return dir;
+}
+
+std::optional<std::string> StatePath(std::string& error) {
+    const std::string path = Env("VANTORSIM_STATE");
+    if (!path.empty()) {
+        return path;
+    }
+    const auto dir = DataDirectory(error);
+    if (!dir) {
+        return std::nullopt;
+    }
+    return *dir + "/world.state";
+}
+
+std::string ScenarioPath(const std::string& folder) {
+    const std::string path = Env("VANTORSIM_SCENARIO");
+    if (!path.empty()) {
+        return path;
+    }
+    return folder + "/default.scn";
+}
+
+std::string FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("cannot open " + path);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = SystemError("cannot read " + path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > (16u << 20)) {
+            error = path + " is too large";
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data()); // mode 0600
+    if (fd < 0) {
+        error = SystemError("cannot create a file beside " + path);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = SystemError("cannot write " + temp);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = SystemError("cannot write " + temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = SystemError("cannot replace " + path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+StateStore::StateStore(std::string statePath, std::string scenarioPath)
+    : statePath_(std::move(statePath)), scenarioPath_(Absolute(scenarioPath)) {}
+
+std::optional<World> StateStore::LoadScenario(std::string& error) const {
+    const auto text = ReadFile(scenarioPath_, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::string parseError;
+    auto world = ParseWorld(*text, parseError);
+    if (!world) {
+        error = scenarioPath_ + ": " + parseError;
+        return std::nullopt;
+    }
+    world->scenarioPath = scenarioPath_;
+    world->scenarioStamp = FileStamp(scenarioPath_);
+    world->generation = 0;
+    world->resumes = 0;
+    return world;
+}
+
+bool StateStore::Save(World& world, std::string& error) {
+    std::string text = SerializeWorld(world);
+    if (!WriteFileAtomically(statePath_, text, error)) {
+        return false;
+    }
+    stateText_ = std::move(text);
+    return true;
+}
+
+std::optional<World> StateStore::Open(std::string& error) {
+    LockFile lock(statePath_);
+    if (!lock.Held()) {
+        error = SystemError("cannot lock " + statePath_);
+        return std::nullopt;
+    }
+    std::string ignored;
+    if (const auto text = ReadFile(statePath_, ignored)) {
+        std::string parseError;
+        auto world = ParseWorld(*text, parseError);
+        if (world && world->scenarioPath == scenarioPath_ &&
+            world->scenarioStamp == FileStamp(scenarioPath_)) {
+            stateText_ = *text;
+            return world;
+        }
+    }
+    auto world = LoadScenario(error);
+    if (!world || !Save(*world, error)) {
+        return std::nullopt;
+    }
+    return world;
+}
+
+std::optional<World> StateStore::Reset(std::string& error) {
+    LockFile lock(statePath_);
+    auto world = LoadScenario(error);
+    if (!world || !Save(*world, error)) {
+        return std::nullopt;
+    }
+    return world;
+}
+
+bool StateStore::Modify(const std::function<bool(World&, std::string&)>& edit, std::string& error) {
+    LockFile lock(statePath_);
+    if (!lock.Held()) {
+        error = SystemError("cannot lock " + statePath_);
+        return false;
+    }
+    const auto text = ReadFile(statePath_, error);
+    if (!text) {
+        return false;
+    }
+    std::string parseError;
+    auto world = ParseWorld(*text, parseError);
+    if (!world) {
+        error = statePath_ + ": " + parseError;
+        return false;
+    }
+    if (!edit(*world, error)) {
+        return false;
+    }
+    ++world->generation;
+    return Save(*world, error);
+}
+
+bool StateStore::ReloadIfChanged(World& world) {
+    // The content decides, not the file's times: two replacements within one
+    // tick of the file system clock can leave size, time and even the inode
+    // number as they were.
+    std::string error;
+    const auto text = ReadFile(statePath_, error);
+    if (!text || *text == stateText_) {
+        return false;
+    }
+    stateText_ = *text; // a broken file is not parsed again until it changes
+    auto fresh = ParseWorld(*text, error);
+    if (!fresh) {
+        return false;
+    }
+    world = std::move(*fresh);
+    return true;
+}
+
+} // namespace vantorsim

@@ -1,0 +1,286 @@
+#include "vendor/tool/Commands.h"
+
+#include <sstream>
+
+namespace vantorsim {
+
+std::string UsageText() {
+    return "usage: vantorsim [--channel NAME] COMMAND [ARGUMENTS]\n"
+           "commands:\n"
+           "  plug HWID              plug an adapter in (device-change notice)\n"
+           "  unplug HWID            pull an adapter out (device-change notice)\n"
+           "  resume                 resume from standby (power notice)\n"
+           "  move SSID SIGNAL       set the signal of a network in dBm (-95 and below: out of "
+           "range)\n"
+           "  key SSID KEY           change a network's key: WEP key or pass phrase, WPA pass\n"
+           "                         phrase, or NAME:PASSWORD of an 802.1x user\n"
+           "  add-ap SSID [Key=Value ...]   add a network; keys as in a scenario's [Network]\n"
+           "  remove-ap SSID         remove the networks of that SSID\n"
+           "  state                  show the world (no keys)\n"
+           "  reset                  start the world afresh from the scenario\n"
+           "environment: VANTORSIM_SCENARIO, VANTORSIM_STATE, VANTORSIM_HOME\n";
+}
+
+namespace {
+
+CommandResult Usage(const std::string& what) {
+    return {2, what + "\n" + UsageText(), Notice::None};
+}
+CommandResult Refused(const std::string& what) {
+    return {1, what, Notice::None};
+}
+
+std::string Describe(const World& w, const std::string& statePath) {
+    std::ostringstream out;
+    out << "state:    " << statePath << "\nscenario: " << w.scenarioPath << "\nseed " << w.seed
+        << ", generation " << w.generation << ", resumes " << w.resumes
+        << ", wireless service at start: " << (w.wirelessService ? "running" : "stopped")
+        << "\nadapters:\n";
+    for (const SimAdapter& a : w.adapters) {
+        out << "  " << (a.plugged ? "plugged   " : "unplugged ") << a.hwid << "  "
+            << FormatMac(a.mac) << "  " << BandsText(a.bands) << " " << a.domain << "  "
+            << a.description << "\n";
+    }
+    out << "networks:\n";
+    for (const SimNetwork& n : w.networks) {
+        out << "  " << n.ssid << "  " << FormatMac(n.bssid) << "  channel " << n.channel << " "
+            << (n.networkType == 1   ? "b"
+                : n.networkType == 2 ? "a"
+                                     : "g")
+            << "  " << n.signal << " dBm" << (n.InRange() ? "" : " (out of range)") << "  security "
+            << n.security << (n.adhoc ? "  ad hoc" : "") << "\n";
+    }
+    out << "certificates:\n";
+    for (const SimCertificate& c : w.certificates) {
+        out << "  " << (c.kind == 1 ? "personal  " : "authority ") << c.name << "  (issuer "
+            << c.issuer << ")\n";
+    }
+    out << "stations:\n";
+    for (const SimStation& s : w.stations) {
+        out << "  " << FormatMac(s.mac) << "  " << s.id << "\n";
+    }
+    std::string text = out.str();
+    text.pop_back(); // the caller ends the line
+    return text;
+}
+
+// Sets a network's key from one argument, by the network's security.
+bool ChangeKey(SimNetwork& n, const std::string& key, std::string& error) {
+    switch (GroupOf(n.security)) {
+    case SecurityGroup::WEP:
+        if (IsWepKeyText(key)) {
+            n.wepKeys.fill(AsciiUpper(key));
+            return true;
+        }
+        if (const auto keys = WepKeysFromPassphrase(key, n.wepKeys[0].size() == 26 ? 104 : 40)) {
+            n.wepKeys = *keys;
+            return true;
+        }
+        error = "a WEP key is 10 or 26 hexadecimal digits, or a pass phrase";
+        return false;
+    case SecurityGroup::WPAPSK:
+    case SecurityGroup::WPA2PSK:
+    case SecurityGroup::MixedPSK:
+        if (!IsWpaPassphrase(key)) {
+            error = "a WPA pass phrase has 8 to 63 characters (or 64 hexadecimal digits)";
+            return false;
+        }
+        n.passPhrase = key;
+        return true;
+    case SecurityGroup::WPA8021x:
+    case SecurityGroup::WPA2_8021x:
+    case SecurityGroup::Mixed8021x: {
+        const std::size_t colon = key.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            error = "an 802.1x key is NAME:PASSWORD";
+            return false;
+        }
+        const std::string name = key.substr(0, colon);
+        for (SimUser& u : n.users) {
+            if (SameTextAscii(u.name, name)) {
+                u.password = key.substr(colon + 1);
+                return true;
+            }
+        }
+        n.users.push_back({name, key.substr(colon + 1)});
+        return true;
+    }
+    case SecurityGroup::Open:
+        error = "network " + n.ssid + " is open: it has no key";
+        return false;
+    case SecurityGroup::Unknown:
+        break;
+    }
+    error = "network " + n.ssid + " has an unknown security code";
+    return false;
+}
+
+CommandResult Modify(StateStore& store, const std::function<bool(World&, std::string&)>& edit,
+                     const std::string& done, Notice notice) {
+    std::string error;
+    if (!store.Modify(edit, error)) {
+        return Refused(error);
+    }
+    return {0, done, notice};
+}
+
+} // namespace
+
+CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return Usage("no command given");
+    }
+    const std::string& command = args[0];
+    const auto wants = [&](std::size_t n) { return args.size() == n + 1; };
+    std::string error;
+    if (!store.Open(error)) { // makes the state file when there is none yet
+        return Refused(error);
+    }
+
+    if (command == "plug" || command == "unplug") {
+        if (!wants(1)) {
+            return Usage(command + " takes a hardware id");
+        }
+        const bool plug = command == "plug";
+        return Modify(
+            store,
+            [&](World& w, std::string& why) {
+                SimAdapter* a = w.FindAdapter(args[1]);
+                if (!a) {
+                    why = "no adapter with the hardware id " + args[1];
+                    return false;
+                }
+                a->plugged = plug;
+                return true;
+            },
+            (plug ? "plugged " : "unplugged ") + args[1], Notice::DeviceChange);
+    }
+    if (command == "resume") {
+        if (!wants(0)) {
+            return Usage("resume takes no argument");
+        }
+        return Modify(
+            store,
+            [](World& w, std::string&) {
+                ++w.resumes;
+                return true;
+            },
+            "resumed from standby", Notice::PowerResume);
+    }
+    if (command == "move") {
+        if (!wants(2)) {
+            return Usage("move takes an SSID and a signal in dBm");
+        }
+        const auto signal = ParseInt(args[2], -100, -10);
+        if (!signal) {
+            return Usage("the signal is a whole number of dBm from -100 to -10");
+        }
+        return Modify(
+            store,
+            [&](World& w, std::string& why) {
+                bool found = false;
+                for (SimNetwork& n : w.networks) {
+                    if (n.ssid == args[1]) {
+                        n.signal = static_cast<int>(*signal);
+                        found = true;
+                    }
+                }
+                why = "no network with the SSID " + args[1];
+                return found;
+            },
+            "moved " + args[1] + " to " + args[2] + " dBm", Notice::None);
+    }
+    if (command == "key") {
+        if (!wants(2)) {
+            return Usage("key takes an SSID and the new key");
+        }
+        return Modify(
+            store,
+            [&](World& w, std::string& why) {
+                bool found = false;
+                for (SimNetwork& n : w.networks) {
+                    if (n.ssid == args[1]) {
+                        if (!ChangeKey(n, args[2], why)) {
+                            return false;
+                        }
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    why = "no network with the SSID " + args[1];
+                }
+                return found;
+            },
+            "changed the key of " + args[1], Notice::None);
+    }
+    if (command == "add-ap") {
+        if (args.size() < 2) {
+            return Usage("add-ap takes an SSID and optional Key=Value settings");
+        }
+        const std::string& ssid = args[1];
+        const std::uint64_t h = HashText(ssid);
+        const Mac bssid = {0x02,
+                           0x56,
+                           static_cast<std::uint8_t>(h),
+                           static_cast<std::uint8_t>(h >> 8),
+                           static_cast<std::uint8_t>(h >> 16),
+                           static_cast<std::uint8_t>(h >> 24)};
+        std::string text =
+            "[Network " + ssid + "]\nSSID=" + ssid + "\nBSSID=" + FormatMac(bssid) + "\n";
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (args[i].find('=') == std::string::npos || args[i].find('\n') != std::string::npos) {
+                return Usage("'" + args[i] + "' is no Key=Value setting");
+            }
+            text += args[i] + "\n";
+        }
+        std::string parseError;
+        const auto parsed = ParseWorld(text, parseError);
+        if (!parsed || parsed->networks.size() != 1) {
+            return Refused("add-ap: " + parseError);
+        }
+        const SimNetwork network = parsed->networks.front();
+        return Modify(
+            store,
+            [&](World& w, std::string&) {
+                w.networks.push_back(network);
+                return true;
+            },
+            "added " + ssid, Notice::None);
+    }
+    if (command == "remove-ap") {
+        if (!wants(1)) {
+            return Usage("remove-ap takes an SSID");
+        }
+        return Modify(
+            store,
+            [&](World& w, std::string& why) {
+                const auto before = w.networks.size();
+                std::erase_if(w.networks, [&](const SimNetwork& n) { return n.ssid == args[1]; });
+                why = "no network with the SSID " + args[1];
+                return w.networks.size() != before;
+            },
+            "removed " + args[1], Notice::None);
+    }
+    if (command == "state") {
+        if (!wants(0)) {
+            return Usage("state takes no argument");
+        }
+        const auto world = store.Open(error);
+        if (!world) {
+            return Refused(error);
+        }
+        return {0, Describe(*world, store.Path()), Notice::None};
+    }
+    if (command == "reset") {
+        if (!wants(0)) {
+            return Usage("reset takes no argument");
+        }
+        if (!store.Reset(error)) {
+            return Refused(error);
+        }
+        return {0, "the world starts afresh from " + store.Scenario(), Notice::DeviceChange};
+    }
+    return Usage("unknown command '" + command + "'");
+}
+
+} // namespace vantorsim

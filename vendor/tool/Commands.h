@@ -1,0 +1,27 @@
+#pragma once
+// The commands of vantorsim, each a change of the live world (or a report of
+// it). Kept apart from the program's entry so that they can be tested.
+
+#include "vendor/sim/StateStore.h"
+
+#include <string>
+#include <vector>
+
+namespace vantorsim {
+
+// Which notice a command asks the running programs for.
+enum class Notice { None, DeviceChange, PowerResume };
+
+struct CommandResult {
+    int exitCode = 0;    // 0 done, 1 refused (message says why), 2 wrong usage
+    std::string message; // for standard output (done) or standard error
+    Notice notice = Notice::None;
+};
+
+// Runs one command (args[0] is its name) on the world behind store.
+CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args);
+
+// The usage text.
+std::string UsageText();
+
+} // namespace vantorsim
