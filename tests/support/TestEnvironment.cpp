@@ -18,3 +18,10 @@ struct TestEnvironment {
 const TestEnvironment environment;
 
 } // namespace
+
+// Fontconfig keeps caches for the life of the process, and the Qt application
+// object is left to the end of the process on purpose; the leak checker of the
+// sanitizer build would report both at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,149 @@
+// Drawing: the Win32 pixel rules, DrawText's ellipsis and prefixes, and the
+// mask-painting raster operation.
+
+#include "GuiTestSupport.h"
+
+#include "vcl/Graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A white bitmap to draw on.
+std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->FillRect(Rect(0, 0, w, h));
+    return b;
+}
+
+} // namespace
+
+TEST(GuiDraw, ShapesLeaveOutTheirRightAndBottomPixel) {
+    auto b = WhiteBitmap(12, 12);
+    TCanvas* c = b->Canvas();
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(1, 1, 5, 5);
+    c->Brush()->SetColor(clBlue);
+    c->FillRect(Rect(6, 6, 8, 8));
+    c->MoveTo(0, 10);
+    c->LineTo(5, 10);
+    c->MoveTo(11, 0);
+    c->LineTo(11, 4);
+    c->MoveTo(6, 0);
+    c->LineTo(9, 3); // diagonal: (6,0) (7,1) (8,2), not (9,3)
+
+    struct Case {
+        int x, y;
+        TColor expected;
+    } cases[] = {
+        {1, 1, clBlack},  {4, 4, clBlack},  {4, 1, clBlack},  {5, 5, clWhite},  {5, 1, clWhite},
+        {2, 2, clRed},    {3, 3, clRed},    {6, 6, clBlue},   {7, 7, clBlue},   {8, 8, clWhite},
+        {8, 6, clWhite},  {0, 10, clBlack}, {4, 10, clBlack}, {5, 10, clWhite}, {11, 3, clBlack},
+        {11, 4, clWhite}, {8, 2, clBlack},  {9, 3, clWhite},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c->Pixel(k.x, k.y), k.expected) << "at " << k.x << "," << k.y;
+}
+
+TEST(GuiDraw, RectangleWithoutPenFillsOnePixelLessAndFrame3DRings) {
+    auto b = WhiteBitmap(10, 10);
+    TCanvas* c = b->Canvas();
+    c->Pen()->SetStyle(psClear);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(0, 0, 4, 4);
+    EXPECT_EQ(c->Pixel(2, 2), clRed);
+    EXPECT_EQ(c->Pixel(3, 3), clWhite);
+
+    auto f = WhiteBitmap(6, 6);
+    TRect r = Rect(0, 0, 6, 6);
+    f->Canvas()->Pen()->SetStyle(psSolid);
+    Frame3D(f->Canvas(), r, clRed, clBlue, 1);
+    EXPECT_EQ(r, Rect(1, 1, 5, 5));
+    EXPECT_EQ(f->Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(f->Canvas()->Pixel(5, 0), clBlue) << "top-right corner belongs to the bottom colour";
+    EXPECT_EQ(f->Canvas()->Pixel(0, 5), clBlue);
+    EXPECT_EQ(f->Canvas()->Pixel(5, 5), clBlue);
+    EXPECT_EQ(f->Canvas()->Pixel(2, 2), clWhite);
+}
+
+class Ellipsis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bitmap_.SetSize(10, 10);
+        bitmap_.Canvas()->Font()->SetName("Liberation Sans");
+        bitmap_.Canvas()->Font()->SetHeight(-12);
+        dc_ = bitmap_.Canvas()->Handle();
+    }
+    int Width(const AnsiString& s) { return bitmap_.Canvas()->TextWidth(s); }
+    TBitmap bitmap_;
+    HDC dc_ = nullptr;
+};
+
+TEST_F(Ellipsis, EndModeKeepsTheLongestPrefixBeforeThreePeriods) {
+    const AnsiString text = "Hello wonderful world";
+    const int max = Width("Hello wonderf...");
+    const AnsiString shown = EllipsizeText(dc_, text, max, DT_END_ELLIPSIS);
+    EXPECT_EQ(shown, "Hello wonderf...");
+    EXPECT_EQ(EllipsizeText(dc_, text, Width(text), DT_END_ELLIPSIS), text) << "fits: unchanged";
+    EXPECT_EQ(shown.Pos("\xE2\x80\xA6"), 0) << "never the one-character ellipsis";
+}
+
+TEST_F(Ellipsis, WordModeCutsAtAWordBoundary) {
+    const AnsiString text = "Hello wonderful world";
+    EXPECT_EQ(EllipsizeText(dc_, text, Width("Hello wonderful w..."), DT_WORD_ELLIPSIS),
+              "Hello wonderful...");
+    EXPECT_EQ(EllipsizeText(dc_, "Unbreakable", Width("Unbr..."), DT_WORD_ELLIPSIS), "Unbr...")
+        << "a first word that does not fit is cut like the end";
+}
+
+TEST_F(Ellipsis, PathModeKeepsTheLastComponent) {
+    const AnsiString path = "/usr/share/fonts/truetype/dejavu/file.ttf";
+    const AnsiString shown =
+        EllipsizeText(dc_, path, Width("/usr/share/.../file.ttf"), DT_PATH_ELLIPSIS);
+    EXPECT_EQ(shown, "/usr/share/.../file.ttf");
+    EXPECT_EQ(EllipsizeText(dc_, "C:\\Windows\\System32\\drivers\\x.sys", Width("C:\\W...\\x.sys"),
+                            DT_PATH_ELLIPSIS),
+              "C:\\W...\\x.sys");
+}
+
+TEST_F(Ellipsis, DrawTextHandlesAcceleratorPrefixesAndMeasuresLines) {
+    TRect r = Rect(0, 0, 500, 0);
+    DrawText(dc_, "&File", r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.Width(), Width("File"));
+    r = Rect(0, 0, 500, 0);
+    DrawText(dc_, "&File", r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(r.Width(), Width("&File"));
+    r = Rect(0, 0, 500, 0);
+    DrawText(dc_, "a&&b", r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.Width(), Width("a&b"));
+
+    const int lineHeight = bitmap_.Canvas()->TextHeight("W");
+    r = Rect(0, 0, Width("one two"), 0);
+    EXPECT_EQ(DrawText(dc_, "one two three", r, DT_CALCRECT | DT_WORDBREAK), 2 * lineHeight);
+    r = Rect(0, 0, 500, 0);
+    EXPECT_EQ(DrawText(dc_, "one\ntwo", r, DT_CALCRECT), 2 * lineHeight);
+}
+
+TEST(GuiDraw, MaskRasterOperationPaintsTheBrushWhereTheMonochromeSourceIsBlack) {
+    TBitmap mono;
+    mono.SetSize(3, 1);
+    mono.SetMonochrome(true);
+    mono.Canvas()->Brush()->SetColor(clWhite);
+    mono.Canvas()->FillRect(Rect(0, 0, 3, 1));
+    mono.Canvas()->SetPixel(1, 0, clNavy); // any colour but white becomes black
+
+    auto dest = WhiteBitmap(3, 1);
+    dest->Canvas()->Brush()->SetColor(clLime);
+    dest->Canvas()->FillRect(Rect(0, 0, 3, 1));
+    dest->Canvas()->Brush()->SetColor(clRed);
+    HDC dc = dest->Canvas()->Handle();
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    ASSERT_TRUE(BitBlt(dc, 0, 0, 3, 1, mono.Canvas()->Handle(), 0, 0, ROP_DSPDxax));
+    EXPECT_EQ(dest->Canvas()->Pixel(0, 0), clLime);
+    EXPECT_EQ(dest->Canvas()->Pixel(1, 0), clRed);
+    EXPECT_EQ(dest->Canvas()->Pixel(2, 0), clLime);
+}

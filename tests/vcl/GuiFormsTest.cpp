@@ -1,0 +1,187 @@
+// Forms: modal loops, window regions, the thread class's main-thread runner
+// and the tray icon.
+
+#include "GuiTestSupport.h"
+
+#include "vcl/Classes.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
+#include "vcl/Regions.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TrayIcon.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+TEST(GuiForms, ClosingAModalFormAnswersCancelAndAButtonAnswersItsResult) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 120, 80);
+    QTimer::singleShot(0, [&] { form.Widget()->close(); }); // the title-bar close
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_FALSE(form.Visible());
+
+    QTimer::singleShot(0, [&] { form.Close(); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetModalResult(mrOk);
+    QTimer::singleShot(0, [ok] { ok->Click(); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST(GuiForms, NestedModalFormsEndInnermostFirstAndCloseQueryCanRefuse) {
+    TForm outer(nullptr);
+    TForm inner(nullptr);
+    int innerResult = -1;
+    bool allowClose = false;
+    inner.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allowClose; };
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            inner.SetModalResult(mrOk); // refused: the loop goes on
+            QTimer::singleShot(0, [&] {
+                EXPECT_TRUE(inner.Visible());
+                allowClose = true;
+                inner.SetModalResult(mrYes);
+            });
+        });
+        innerResult = inner.ShowModal();
+        outer.SetModalResult(mrNo);
+    });
+    EXPECT_EQ(outer.ShowModal(), mrNo);
+    EXPECT_EQ(innerResult, mrYes);
+}
+
+namespace {
+
+class BlueControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clBlue);
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+} // namespace
+
+TEST(GuiForms, AWindowRegionShowsTheParentOutsideTheShapeAndHitTestingFollowsIt) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 60, 40);
+    form.SetColor(clRed);
+    auto* shaped = new BlueControl(&form);
+    shaped->SetParent(&form);
+    shaped->SetBounds(10, 10, 20, 20);
+    form.Show();
+
+    // The left half, built in two region batches as the shaping code does.
+    std::vector<char> data(32 + 16);
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = 32;
+    header->iType = RDH_RECTANGLES;
+    header->nCount = 1;
+    const std::int32_t top[4] = {0, 0, 10, 10};
+    std::memcpy(data.data() + 32, top, sizeof top);
+    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                                  reinterpret_cast<RGNDATA*>(data.data()));
+    const std::int32_t bottom[4] = {0, 10, 10, 20};
+    std::memcpy(data.data() + 32, bottom, sizeof bottom);
+    HRGN more = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                                reinterpret_cast<RGNDATA*>(data.data()));
+    ASSERT_TRUE(region && more);
+    EXPECT_EQ(CombineRgn(region, region, more, RGN_OR), SIMPLEREGION);
+    DeleteObject(more);
+    ASSERT_EQ(SetWindowRgn(shaped->Handle(), region, TRUE), 1);
+
+    const QImage image = guitest::Grab(&form);
+    EXPECT_EQ(QColor(image.pixel(15, 20)), QColor(0, 0, 255)) << "inside the shape";
+    EXPECT_EQ(QColor(image.pixel(25, 20)), QColor(255, 0, 0)) << "outside: the parent";
+    EXPECT_EQ(form.Widget()->childAt(15, 20), shaped->Widget());
+    EXPECT_EQ(form.Widget()->childAt(25, 20), nullptr);
+
+    ASSERT_EQ(SetWindowRgn(shaped->Handle(), nullptr, TRUE), 1);
+    EXPECT_EQ(form.Widget()->childAt(25, 20), shaped->Widget());
+}
+
+TEST(GuiForms, MalformedRegionDataMakesNoRegion) {
+    std::vector<char> data(32 + 16, 0);
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = 32;
+    header->iType = RDH_RECTANGLES;
+    header->nCount = 2; // more rectangles than the bytes hold
+    EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                              reinterpret_cast<RGNDATA*>(data.data())),
+              nullptr);
+    header->nCount = 1;
+    header->dwSize = 40;
+    EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                              reinterpret_cast<RGNDATA*>(data.data())),
+              nullptr);
+}
+
+namespace {
+
+class SynchronizingThread : public TThread {
+public:
+    SynchronizingThread() : TThread(true) {}
+    std::thread::id ranOn;
+
+protected:
+    void Execute() override {
+        Synchronize([this] { ranOn = std::this_thread::get_id(); });
+    }
+};
+
+} // namespace
+
+TEST(GuiForms, ThreadSynchronizeRunsOnTheMainThread) {
+    SynchronizingThread thread;
+    thread.Start();
+    ASSERT_TRUE(thread.WaitFor(10000));
+    EXPECT_EQ(thread.ranOn, std::this_thread::get_id());
+}
+
+TEST(GuiForms, TrayIconTalksToItsBackendAndReportsClicks) {
+    TRecordingTrayBackend* backend = nullptr;
+    TTrayIcon::SetBackendFactory([&backend] {
+        auto fake = std::make_unique<TRecordingTrayBackend>();
+        backend = fake.get();
+        return fake;
+    });
+    TForm owner(nullptr);
+    auto* icons = new TImageList(&owner);
+    TBitmap strip;
+    strip.SetSize(48, 16);
+    icons->AddMasked(&strip, clFuchsia);
+    ASSERT_EQ(icons->Count(), 3);
+    auto* tray = new TTrayIcon(&owner);
+    TTrayIcon::SetBackendFactory(nullptr);
+    ASSERT_NE(backend, nullptr);
+
+    tray->SetIcons(icons);
+    tray->SetIconIndex(2);
+    tray->SetHint("Utility");
+    tray->SetVisible(true);
+    EXPECT_TRUE(backend->visible);
+    EXPECT_EQ(backend->iconIndex, 2);
+    EXPECT_EQ(backend->toolTip, "Utility");
+
+    std::vector<std::string> seen;
+    tray->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+        seen.push_back(b == mbRight ? "down-right" : "down-left");
+    };
+    tray->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+        seen.push_back(b == mbRight ? "up-right" : "up-left");
+    };
+    tray->OnClick = [&](TObject*) { seen.push_back("click"); };
+    backend->Activate(taRightClick);
+    backend->Activate(taLeftClick);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down-right", "up-right", "down-left", "up-left",
+                                              "click"}));
+}

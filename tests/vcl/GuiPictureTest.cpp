@@ -1,0 +1,118 @@
+// Pictures: JPEG decoding with its failure paths, loading by extension, the
+// Bitmap getter rule.
+
+#include "GuiTestSupport.h"
+
+#include "vcl/Jpeg.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray SmallJpeg(int w = 8, int h = 6) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+// The same picture claiming another size in its frame header.
+QByteArray WithFrameSize(QByteArray jpeg, int w, int h) {
+    for (int i = 0; i + 8 < jpeg.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(h >> 8);
+            jpeg[i + 6] = static_cast<char>(h & 0xFF);
+            jpeg[i + 7] = static_cast<char>(w >> 8);
+            jpeg[i + 8] = static_cast<char>(w & 0xFF);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+void Load(TJPEGImage& image, const QByteArray& bytes) {
+    image.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size()));
+}
+
+AnsiString Save(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return AnsiString(path.toStdString());
+}
+
+} // namespace
+
+TEST(GuiPicture, JpegDecodesToItsPixels) {
+    TJPEGImage image;
+    Load(image, SmallJpeg());
+    EXPECT_EQ(image.Width(), 8);
+    EXPECT_EQ(image.Height(), 6);
+    const QColor c(image.Image().pixel(3, 3));
+    EXPECT_NEAR(c.red(), 200, 8);
+    EXPECT_NEAR(c.green(), 30, 8);
+    EXPECT_NEAR(c.blue(), 40, 8);
+}
+
+TEST(GuiPicture, DamagedOrHugeJpegRaisesEInvalidGraphicAndThePictureStays) {
+    const QByteArray good = SmallJpeg();
+    QByteArray garbage = good.left(2) + QByteArray(64, '\x55');
+    QByteArray cut = good.left(good.size() / 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"not a JPEG", QByteArray("plain text, no picture")},
+        {"damaged after the start marker", garbage},
+        {"truncated", cut},
+        {"larger than the cap", WithFrameSize(good, 60000, 60000)},
+        {"empty", QByteArray()},
+    };
+    for (const auto& k : cases) {
+        TJPEGImage image;
+        Load(image, good);
+        EXPECT_THROW(Load(image, k.bytes), EInvalidGraphic) << k.what;
+        EXPECT_EQ(image.Width(), 8) << k.what << ": the old picture stays";
+    }
+}
+
+TEST(GuiPicture, LoadsByExtensionAndTheBitmapGetterReplacesOtherFormats) {
+    QTemporaryDir dir;
+    const AnsiString jpg = Save(dir, "face.jpg", SmallJpeg());
+    QImage bmpImage(4, 3, QImage::Format_RGB32);
+    bmpImage.fill(Qt::blue);
+    const QString bmpPath = dir.filePath("face.bmp");
+    ASSERT_TRUE(bmpImage.save(bmpPath, "BMP"));
+
+    TPicture picture;
+    picture.LoadFromFile(jpg);
+    EXPECT_NE(dynamic_cast<TJPEGImage*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 8);
+    // The class library's rule: asking a JPEG picture for its bitmap leaves
+    // an empty bitmap.
+    TBitmap* bitmap = picture.Bitmap();
+    EXPECT_TRUE(bitmap->Empty());
+    EXPECT_EQ(picture.Graphic(), bitmap);
+
+    picture.LoadFromFile(AnsiString(bmpPath.toStdString()));
+    ASSERT_NE(dynamic_cast<TBitmap*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Bitmap()->Width(), 4);
+    EXPECT_EQ(picture.Bitmap()->Canvas()->Pixel(1, 1), clBlue);
+
+    const AnsiString unknown = Save(dir, "face.gif", QByteArray("GIF89a"));
+    EXPECT_THROW(picture.LoadFromFile(unknown), EInvalidGraphic);
+    const AnsiString fakeJpeg = Save(dir, "fake.jpeg", QByteArray("not a picture"));
+    EXPECT_THROW(picture.LoadFromFile(fakeJpeg), EInvalidGraphic);
+    EXPECT_EQ(picture.Width(), 4) << "a failed load keeps the picture";
+}

@@ -1,0 +1,273 @@
+// The application object: Qt set-up, fonts, the message loop, exception
+// reporting and the notices from outside; and the screen object.
+
+#include "vcl/Forms.h"
+
+#include "platform/Broadcast.h"
+#include "platform/DeviceEvents.h"
+#include "platform/WinMessages.h"
+#include "vcl/Classes.h"
+#include "vcl/QtBridge.h"
+#include "vcl/WidgetHost.h"
+#include "vcl/WindowRegistry.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+TApplication applicationObject;
+TScreen screenObject;
+
+int qtArgc = 1;
+char qtArgv0[] = "Torvane";
+char* qtArgv[] = {qtArgv0, nullptr};
+
+// Tahoma comes with fonts-wine; register it when the files are there.
+void RegisterTahoma() {
+    const QStringList known = {QStringLiteral("/usr/share/wine/fonts"),
+                               QStringLiteral("/usr/share/fonts/truetype/wine"),
+                               QStringLiteral("/usr/share/fonts")};
+    bool found = false;
+    for (const QString& dir : known) {
+        QDirIterator it(dir, {QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFontDatabase::addApplicationFont(it.next());
+            found = true;
+        }
+        if (found)
+            return;
+    }
+}
+
+} // namespace
+
+TApplication* Application = &applicationObject;
+TScreen* Screen = &screenObject;
+
+struct TApplication::Impl {
+    std::unique_ptr<QApplication> ownApp;
+    std::unique_ptr<platform::BroadcastListener> broadcasts;
+    std::unique_ptr<platform::DeviceEventListener> deviceEvents;
+    std::vector<TCustomForm*> modal;
+};
+
+TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
+
+// Runs during static destruction, when Qt's own statics may be gone: the
+// program destroys its forms before that (DestroyComponents at the end of
+// its entry point), and the Qt application is left to the process's end.
+TApplication::~TApplication() {
+    StopListening();
+    DestroyComponents();
+    if (handle_)
+        DeallocateHWnd(handle_);
+    if (impl_->ownApp)
+        TThread::SetMainThreadRunner(nullptr);
+    (void)impl_->ownApp.release();
+}
+
+void TApplication::Initialize() {
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        impl_->ownApp = std::make_unique<QApplication>(qtArgc, qtArgv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    vcl::detail::StartMessagePump();
+    RegisterTahoma();
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    TThread::SetMainThreadRunner([](std::function<void()> call) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [call] { vcl::detail::Guard(nullptr, call); }, Qt::QueuedConnection);
+    });
+    terminated_ = false;
+}
+
+void TApplication::Run() {
+    if (!QApplication::instance())
+        Initialize();
+    if (mainForm_ && ShowMainForm)
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    for (TCustomForm* form : impl_->modal)
+        form->SetModalResult(mrCancel);
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+HWND TApplication::Handle() {
+    if (!handle_)
+        handle_ = AllocateHWnd([](TMessage& m) { m.Result = 0; });
+    return handle_;
+}
+
+void TApplication::Restore() {
+    if (mainForm_ && mainForm_->Widget() && mainForm_->Widget()->isMinimized())
+        mainForm_->Widget()->showNormal();
+}
+
+void TApplication::Minimize() {
+    if (mainForm_)
+        mainForm_->SetWindowState(wsMinimized);
+}
+
+void TApplication::BringToFront() {
+    if (mainForm_ && mainForm_->Widget() && mainForm_->Visible()) {
+        mainForm_->Widget()->raise();
+        mainForm_->Widget()->activateWindow();
+    }
+}
+
+void TApplication::PushModal(TCustomForm* form) {
+    impl_->modal.push_back(form);
+}
+
+void TApplication::PopModal(TCustomForm* form) {
+    auto& m = impl_->modal;
+    for (auto it = m.rbegin(); it != m.rend(); ++it)
+        if (*it == form) {
+            m.erase(std::next(it).base());
+            break;
+        }
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    vcl::detail::HandleCurrentException(Sender);
+}
+
+void TApplication::ReportException(TObject* Sender, const Exception& E) {
+    const AnsiString line = AnsiString("Exception ") + E.ClassName() + ": " + E.Message();
+    if (exceptionLog_)
+        exceptionLog_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (OnException) {
+        try {
+            OnException(Sender, E);
+        } catch (...) {
+            std::fprintf(stderr, "Exception in the application's exception handler\n");
+        }
+        return;
+    }
+    ShowException(E);
+}
+
+void TApplication::ShowException(const Exception& E) {
+    AnsiString text = E.Message();
+    if (!text.IsEmpty() && text[text.Length()] > '.')
+        text += '.';
+    const AnsiString title = Title.IsEmpty() ? AnsiString("Torvane") : Title;
+    if (exceptionBox_) {
+        exceptionBox_(title, text);
+        return;
+    }
+    if (!QApplication::instance())
+        return;
+    QMessageBox box(QMessageBox::Critical, vcl::detail::ToQString(title),
+                    vcl::detail::ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+bool TApplication::ListenForNotices(const AnsiString& channel, bool kernelDeviceEvents) {
+    StopListening();
+    impl_->broadcasts = std::make_unique<platform::BroadcastListener>(
+        [](const platform::BroadcastMessage& m) {
+            vcl::DeliverBroadcast(m.message, static_cast<WPARAM>(m.wParam),
+                                  static_cast<LPARAM>(m.lParam));
+        },
+        channel.str());
+    if (kernelDeviceEvents)
+        impl_->deviceEvents =
+            std::make_unique<platform::DeviceEventListener>([](const platform::DeviceEvent&) {
+                vcl::DeliverBroadcast(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+            });
+    return impl_->broadcasts->IsListening();
+}
+
+void TApplication::StopListening() {
+    impl_->broadcasts.reset();
+    impl_->deviceEvents.reset();
+}
+
+namespace vcl::detail {
+
+void HandleCurrentException(TObject* sender) noexcept {
+    try {
+        try {
+            throw;
+        } catch (const EAbort&) {
+            // The silent exception: nothing to report.
+        } catch (const Exception& e) {
+            Application->ReportException(sender, e);
+        } catch (const std::exception& e) {
+            Application->ReportException(sender, Exception(e.what()));
+        } catch (...) {
+            Application->ReportException(sender, Exception(""));
+        }
+    } catch (...) {
+        std::fprintf(stderr, "Exception while reporting an exception\n");
+    }
+}
+
+} // namespace vcl::detail
+
+// ---- TScreen -----------------------------------------------------------------
+
+int TScreen::Width() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+    if (cursor_ == cursor)
+        return;
+    if (cursor_ != crDefault)
+        QApplication::restoreOverrideCursor();
+    cursor_ = cursor;
+    if (cursor_ != crDefault)
+        QApplication::setOverrideCursor(QCursor(vcl::detail::ToQtCursor(cursor_)));
+}
+
+// ---- foreground and capture --------------------------------------------------
+
+BOOL SetForegroundWindow(HWND window) {
+    QWidget* w = vcl::detail::WidgetOfWindow(window);
+    if (!w && window == Application->Handle() && Application->MainForm())
+        w = Application->MainForm()->Widget();
+    if (!w || !w->isVisible())
+        return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+HWND GetForegroundWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? vcl::detail::WindowOfWidget(active) : nullptr;
+}

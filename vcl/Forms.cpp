@@ -1,0 +1,304 @@
+// TCustomForm, TForm, TFrame.
+
+#include "vcl/Forms.h"
+
+#include "vcl/WidgetHost.h"
+#include "vcl/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace vcl::detail {
+namespace {
+
+// Moves a window with the mouse while the left button is held, where the
+// windowing system offers no move of its own.
+class WindowDrag : public QObject {
+public:
+    explicit WindowDrag(QWidget* window) : window_(window), start_(QCursor::pos()) {
+        origin_ = window->pos();
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (!(me->buttons() & Qt::LeftButton) || !window_) {
+                deleteLater();
+                return false;
+            }
+            window_->move(origin_ + (me->globalPosition().toPoint() - start_));
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease)
+            deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPoint start_;
+    QPoint origin_;
+};
+
+class FormHost : public WidgetHost {
+public:
+    explicit FormHost(TWinControl* control) : WidgetHost(control) {
+        new HostedWidget<QWidget>(this, nullptr, Qt::Window);
+    }
+
+protected:
+    bool Filter(QEvent* e, bool& result) override {
+        if (e->type() == QEvent::Close) {
+            // The class library decides: a modal form ends with mrCancel,
+            // another form runs its close handlers. Qt never closes it.
+            e->ignore();
+            if (auto* form = dynamic_cast<TCustomForm*>(control_))
+                Guard(form, [&] { form->Close(); });
+            result = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void StartWindowDrag(QWidget* window) {
+    if (!window)
+        return;
+    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove())
+        return;
+    new WindowDrag(window);
+}
+
+} // namespace vcl::detail
+
+// ---- TCustomForm -------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TCustomForm(AOwner, new vcl::detail::FormHost(this)) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner, vcl::detail::WidgetHost* host)
+    : TWinControl(AOwner, host) {
+    vcl::detail::SetWindowTopLevel(Handle(), true);
+    SetVisible(false);
+    SetColor(clBtnFace);
+    ApplyWindowFlags();
+}
+
+TCustomForm::~TCustomForm() {
+    if (modalLoop_)
+        static_cast<QEventLoop*>(modalLoop_)->exit(0);
+    if (Application && Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
+}
+
+bool TCustomForm::Showing() const {
+    return Visible() && Widget() && Widget()->isVisible();
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (QWidget* w = Widget(); w && (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin))
+        w->setFixedSize(Width(), Height());
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
+    if (borderStyle_ == style)
+        return;
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::ApplyWindowFlags() {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    const bool shown = w->isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == bsNone)
+        flags |= Qt::FramelessWindowHint;
+    else if (borderStyle_ == bsDialog)
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+        flags = Qt::Tool;
+    w->setWindowFlags(flags);
+    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else
+        w->setFixedSize(Width(), Height());
+    w->setGeometry(Left(), Top(), Width(), Height());
+    if (shown)
+        w->show();
+}
+
+TWindowState TCustomForm::WindowState() const {
+    if (Widget() && Widget()->isMinimized())
+        return wsMinimized;
+    if (Widget() && Widget()->isMaximized())
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    if (state == wsMinimized)
+        w->showMinimized();
+    else if (state == wsMaximized)
+        w->showMaximized();
+    else if (Visible())
+        w->showNormal();
+}
+
+void TCustomForm::PlaceOnFirstShow() {
+    if (placed_)
+        return;
+    placed_ = true;
+    TControl* centreOn = nullptr;
+    if (position_ == poMainFormCenter && Application && Application->MainForm() != this)
+        centreOn = Application->MainForm();
+    if (position_ == poScreenCenter || (position_ == poMainFormCenter && !centreOn)) {
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
+                  Height());
+    } else if (centreOn) {
+        SetBounds(centreOn->Left() + (centreOn->Width() - Width()) / 2,
+                  centreOn->Top() + (centreOn->Height() - Height()) / 2, Width(), Height());
+    }
+}
+
+void TCustomForm::ApplyVisible() {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    if (Visible()) {
+        PlaceOnFirstShow();
+        w->setGeometry(Left(), Top(), Width(), Height());
+        w->show();
+    } else {
+        w->hide();
+    }
+}
+
+void TCustomForm::TextChanged() {
+    if (QWidget* w = Widget())
+        w->setWindowTitle(vcl::detail::ToQString(Caption()));
+}
+
+void TCustomForm::DefaultHandler(TMessage& message) {
+    if (message.Msg == WM_NCLBUTTONDOWN && message.WParam == HTCAPTION) {
+        vcl::detail::StartWindowDrag(Widget());
+        return;
+    }
+    if (message.Msg == WM_CLOSE) {
+        Close();
+        return;
+    }
+    TWinControl::DefaultHandler(message);
+}
+
+void TCustomForm::SetModalResult(int result) {
+    modalResult_ = result;
+    if (modalLoop_ && result != mrNone)
+        static_cast<QEventLoop*>(modalLoop_)->exit(0);
+}
+
+int TCustomForm::ShowModal() {
+    if (Visible() || modalLoop_)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    QPointer<QWidget> widget = Widget();
+    modalResult_ = mrNone;
+    widget->setWindowModality(Qt::ApplicationModal);
+    Application->PushModal(this);
+    SetVisible(true);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    for (;;) {
+        if (modalResult_ == mrNone && !Application->Terminated())
+            loop.exec(QEventLoop::DialogExec);
+        if (!widget)
+            return mrCancel; // destroyed while shown
+        if (Application->Terminated() && modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        if (modalResult_ == mrNone)
+            continue;
+        TCloseAction action = caHide;
+        if (!CloseQuery())
+            action = caNone;
+        else
+            DoClose(action);
+        if (action == caNone && !Application->Terminated()) {
+            modalResult_ = mrNone;
+            continue;
+        }
+        if (action == caFree)
+            Release();
+        break;
+    }
+    modalLoop_ = nullptr;
+    Application->PopModal(this);
+    SetVisible(false);
+    widget->setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::Close() {
+    if (modalLoop_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    if (action == caHide)
+        Hide();
+    else if (action == caMinimize)
+        SetWindowState(wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release() {
+    QPointer<QWidget> guard = Widget();
+    TCustomForm* self = this;
+    QTimer::singleShot(0, qApp, [guard, self] {
+        if (guard)
+            delete self;
+    });
+}
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
+    SetColor(clBtnFace);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// Forms, frames, the application object and the screen.
+//
+// A modal form runs its own event loop until its ModalResult is set; closing
+// it any other way (its title-bar button, Close) answers mrCancel (2).
+
+#include "vcl/Controls.h"
+
+#include <functional>
+#include <memory>
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    bool Showing() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+    // Kept for the layouts that set it; the client area is the whole form.
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int width) { borderWidth_ = width; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result);
+    // Shows the form and runs a loop until ModalResult is set; returns it.
+    virtual int ShowModal();
+    bool Modal() const { return modalLoop_ != nullptr; }
+    // Closes: a modal form ends with mrCancel; another form asks OnCloseQuery
+    // and OnClose (default action caHide; the main form's close ends the
+    // application unless the action is caNone).
+    void Close();
+    virtual bool CloseQuery();
+    // Deletes the form once the events in progress are done.
+    void Release();
+
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    TCustomForm(TComponent* AOwner, vcl::detail::WidgetHost* host);
+    void ApplyVisible() override;
+    void TextChanged() override;
+    void DefaultHandler(TMessage& message) override;
+    virtual void DoClose(TCloseAction& action);
+
+private:
+    void ApplyWindowFlags();
+    void PlaceOnFirstShow();
+
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    int borderWidth_ = 0;
+    TPosition position_ = poDesigned;
+    int modalResult_ = mrNone;
+    void* modalLoop_ = nullptr;
+    bool placed_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* AOwner);
+};
+
+// A frame: a container placed on a form or on another frame.
+class TFrame : public TWinControl {
+public:
+    explicit TFrame(TComponent* AOwner);
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Creates the Qt application when none exists, registers the fonts
+    // (Tahoma from fonts-wine when present, Arial resolved to Liberation
+    // Sans), and installs the thread class's main-thread runner.
+    void Initialize();
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+
+    TCustomForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TCustomForm* form) { mainForm_ = form; }
+    template <class T> void CreateForm(T*& reference) {
+        reference = new T(this);
+        if (!mainForm_)
+            mainForm_ = reference;
+    }
+    AnsiString Title;
+    AnsiString HelpFile;
+    bool ShowMainForm = true;
+    // The application's own window (a hidden window); foreground requests for
+    // it bring the main form forward.
+    HWND Handle();
+    void Restore();
+    void Minimize();
+    void BringToFront();
+
+    // Reports the exception being handled (call inside a catch block): it is
+    // logged, then passed to OnException or shown in the exception box.
+    void HandleException(TObject* Sender);
+    void ReportException(TObject* Sender, const Exception& E);
+    // The exception box: the message (ending in a period) under the title.
+    void ShowException(const Exception& E);
+    TExceptionEvent OnException;
+
+    using ExceptionBox = std::function<void(const AnsiString& title, const AnsiString& text)>;
+    using ExceptionLog = std::function<void(const AnsiString& line)>;
+    // Replace the box (tests record it) and the log (the program's debug
+    // log); an empty function restores the default (a message box; standard
+    // error).
+    void SetExceptionBox(ExceptionBox box) { exceptionBox_ = std::move(box); }
+    void SetExceptionLog(ExceptionLog log) { exceptionLog_ = std::move(log); }
+
+    // Feeds device-change and power notices, and registered messages from
+    // other instances, to every top-level window: from the per-user channel
+    // of that name and, when asked, from the kernel's device events.
+    // Returns false when the channel cannot be listened on.
+    bool ListenForNotices(const AnsiString& channel, bool kernelDeviceEvents);
+    void StopListening();
+
+    // Forms currently running a modal loop (the innermost last).
+    void PushModal(TCustomForm* form);
+    void PopModal(TCustomForm* form);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    HWND handle_ = nullptr;
+    ExceptionBox exceptionBox_;
+    ExceptionLog exceptionLog_;
+};
+
+class TScreen : public TComponent {
+public:
+    TScreen() : TComponent(nullptr) {}
+    int Width() const;
+    int Height() const;
+    int PixelsPerInch() const { return 96; }
+    TCursor Cursor() const { return cursor_; }
+    // A cursor other than crDefault overrides every control's cursor.
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor cursor_ = crDefault;
+};
+
+// The class library's application and screen objects.
+extern TApplication* Application;
+extern TScreen* Screen;

@@ -1,0 +1,39 @@
+#pragma once
+// A list of equally sized images, drawn by index.
+
+#include "vcl/Graphics.h"
+
+#include <memory>
+#include <vector>
+
+class TImageList : public TComponent {
+public:
+    explicit TImageList(TComponent* AOwner);
+    ~TImageList() override;
+
+    int Width() const { return width_; }
+    void SetWidth(int value);
+    int Height() const { return height_; }
+    void SetHeight(int value);
+    int Count() const { return static_cast<int>(images_.size()); }
+
+    // Adds the image (a wider one is split into images of Width); where the
+    // mask is white the image is transparent. Returns the first new index.
+    int Add(TBitmap* image, TBitmap* mask);
+    // As Add, with every pixel of maskColor transparent.
+    int AddMasked(TBitmap* image, TColor maskColor);
+    void Delete(int index);
+    void Clear();
+    // Draws image index at (x, y); a disabled image is drawn greyed.
+    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
+    // Copies image index into bitmap (transparent parts white).
+    void GetBitmap(int index, TBitmap* bitmap);
+    // The image as drawn (for the stand-in's views).
+    const QImage& Image(int index) const;
+
+private:
+    int AddImage(const QImage& image);
+    int width_ = 16;
+    int height_ = 16;
+    std::vector<std::unique_ptr<QImage>> images_;
+};

@@ -1,0 +1,25 @@
+# The visual part of the class library stand-in, on Qt 6 Widgets.
+add_library(vcl_gui STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Bitmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Blit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Colors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComCtrls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Component.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DrawText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExtCtrls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImgList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Jpeg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Mask.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Menus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Messages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Regions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StdCtrls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TrayIcon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WidgetHost.cpp
+)
+target_include_directories(vcl_gui PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vcl_gui PUBLIC vcl_base platform Qt6::Widgets JPEG::JPEG)
