@@ -76,7 +76,9 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
     OSKind = DetectOSKind();
     AppPath = PathFolder(exePath);
     SetIniPath = PathWithExtension(exePath, ".bin");
-    SetIni = std::make_unique<TIniFile>(SetIniPath);
+    // The settings file holds the protected secrets of the last applied
+    // profile, so it is kept private to the user.
+    SetIni = std::make_unique<TIniFile>(SetIniPath, true);
 
     const AnsiString stringFile =
         InfoRead(SettingSection, "StringFile", PathWithExtension(PathFileName(exePath), ".ini"));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -52,6 +54,18 @@ TEST(GlobalVarInitialize, NoFilesGivesDefaultsAndReportsMissingLibrary) {
     EXPECT_EQ(NotifyMsg, RegisterWindowMessage("quillon_notifymsg"));
     EXPECT_EQ(g.EncryptText(0), "Disabled");
     EXPECT_EQ(g.OSKind, okWinXP); // the default emulated version, 5.1
+}
+
+TEST(GlobalVarInitialize, SettingsFileIsPrivateToTheUser) {
+    // It holds the protected secrets of the last applied profile.
+    TempDir dir;
+    WriteFile(dir / "Torvane.bin", "[Setting]\nOperateMode=0\n");
+    ::chmod((dir / "Torvane.bin").c_str(), 0644);
+    InitializedState state(dir);
+    state.global.SetIni->WriteString("Setting", "LastProf", "Home");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "Torvane.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(GlobalVarInitialize, SettingsNameStringFileInSubfolderAndProfileRoot) {

@@ -1,0 +1,148 @@
+#include "core/NICSettings.h"
+
+#include "core/Udebug.h"
+#include "core/WLRecords.h"
+#include "vcl/IniFiles.h"
+
+#include <exception>
+
+namespace {
+
+constexpr const char* SettingSection = "Setting";
+
+// The message of a failure, empty when it carries none.
+AnsiString FailureText(const std::exception& failure) {
+    return AnsiString(failure.what());
+}
+
+// Logs a failed read with the lines of the system: "<kind><key> => message"
+// or, without a message, the short form.
+void LogReadFailure(const char* kind, const AnsiString& key, const AnsiString& message) {
+    if (message.IsEmpty())
+        DebugLog("Exception(CNICAdapter::ReadSet) %s<%s>", kind, key.c_str());
+    else
+        DebugLog("Exception(CNICAdapter::ReadSet): %s<%s> => %s", kind, key.c_str(),
+                 message.c_str());
+}
+
+void LogWriteFailure(const char* kind, const AnsiString& key, const AnsiString& message) {
+    if (message.IsEmpty())
+        DebugLog("WriteSet(%s) %s exception", kind, key.c_str());
+    else
+        DebugLog("WriteSet(%s) %s exception: %s", kind, key.c_str(), message.c_str());
+}
+
+} // namespace
+
+CDeviceSettings::CDeviceSettings(CQVGlobalVar& global, const TDevInfo& device)
+    : global_(global), hwidSection_(TextField(device.HWID)),
+      deviceSection_(AnsiString::Fmt("%s-%s", TextField(device.HWID).c_str(),
+                                     TextField(device.Index).c_str())) {}
+
+AnsiString CDeviceSettings::SectionOf(const AnsiString& key) const {
+    const TIniFile& ini = *global_.SetIni;
+    if (ini.ValueExists(deviceSection_, key))
+        return deviceSection_;
+    if (ini.ValueExists(hwidSection_, key))
+        return hwidSection_;
+    return SettingSection;
+}
+
+int CDeviceSettings::ReadSet(const AnsiString& key, int def) const {
+    if (!global_.SetIni)
+        return def;
+    try {
+        return global_.SetIni->ReadInteger(SectionOf(key), key, def);
+    } catch (const std::exception& failure) {
+        LogReadFailure("int", key, FailureText(failure));
+        return def;
+    }
+}
+
+bool CDeviceSettings::ReadSet(const AnsiString& key, bool def) const {
+    if (!global_.SetIni)
+        return def;
+    try {
+        return global_.SetIni->ReadBool(SectionOf(key), key, def);
+    } catch (const std::exception& failure) {
+        LogReadFailure("bool", key, FailureText(failure));
+        return def;
+    }
+}
+
+AnsiString CDeviceSettings::ReadSet(const AnsiString& key, const AnsiString& def) const {
+    if (!global_.SetIni)
+        return def;
+    try {
+        return global_.SetIni->ReadString(SectionOf(key), key, def);
+    } catch (const std::exception& failure) {
+        LogReadFailure("string", key, FailureText(failure));
+        return def;
+    }
+}
+
+AnsiString CDeviceSettings::ReadSet(const AnsiString& key, const char* def) const {
+    return ReadSet(key, AnsiString(def));
+}
+
+int CDeviceSettings::ReadSet(const NICKey::IntKey& key) const {
+    return ReadSet(AnsiString(key.Name), key.Default);
+}
+
+bool CDeviceSettings::ReadSet(const NICKey::BoolKey& key) const {
+    const bool plain = ReadSet(AnsiString(key.Name), key.Default);
+    return key.PerDomain ? ReadSet(AnsiString(key.Name) + "_" + domain_, plain) : plain;
+}
+
+AnsiString CDeviceSettings::ReadSet(const NICKey::TextKey& key) const {
+    const AnsiString plain = ReadSet(AnsiString(key.Name), AnsiString(key.Default));
+    return key.PerDomain ? ReadSet(AnsiString(key.Name) + "_" + domain_, plain) : plain;
+}
+
+void CDeviceSettings::WriteSet(const AnsiString& key, int value) const {
+    if (!global_.SetIni)
+        return;
+    try {
+        global_.SetIni->WriteInteger(deviceSection_, key, value);
+    } catch (const std::exception& failure) {
+        LogWriteFailure("int", key, FailureText(failure));
+    }
+}
+
+void CDeviceSettings::WriteSet(const AnsiString& key, bool value) const {
+    if (!global_.SetIni)
+        return;
+    try {
+        global_.SetIni->WriteBool(deviceSection_, key, value);
+    } catch (const std::exception& failure) {
+        LogWriteFailure("bool", key, FailureText(failure));
+    }
+}
+
+void CDeviceSettings::WriteSet(const AnsiString& key, const AnsiString& value) const {
+    if (!global_.SetIni)
+        return;
+    try {
+        global_.SetIni->WriteString(deviceSection_, key, value);
+    } catch (const std::exception& failure) {
+        LogWriteFailure("string", key, FailureText(failure));
+    }
+}
+
+void CDeviceSettings::WriteSet(const AnsiString& key, const char* value) const {
+    WriteSet(key, AnsiString(value));
+}
+
+void CDeviceSettings::SetDeleteKey(const AnsiString& key) const {
+    if (!global_.SetIni)
+        return;
+    try {
+        global_.SetIni->DeleteKey(deviceSection_, key);
+    } catch (const std::exception& failure) {
+        const AnsiString message = FailureText(failure);
+        if (message.IsEmpty())
+            DebugLog("SetDeleteKey <%s> exception", key.c_str());
+        else
+            DebugLog("SetDeleteKey <%s> exception: %s", key.c_str(), message.c_str());
+    }
+}

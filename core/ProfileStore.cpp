@@ -1,0 +1,218 @@
+// The engine's profile store: the library keeps the profiles by name, the
+// engine keeps them in display order and writes that order into the
+// device's order keys.
+#include "core/UNICAdapter.h"
+#include "core/Udebug.h"
+#include "core/WLRecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* LastApplySection = "LastApplyProf";
+
+const NICKey::IntKey& CountKey(ProfileKind kind) {
+    return kind == pkAP ? NICKey::APProfCount : NICKey::ProfCount;
+}
+
+AnsiString PositionKey(ProfileKind kind, int position) {
+    return (kind == pkAP ? NICKey::APProfPrefix : NICKey::ProfPrefix) + IntToStr(position);
+}
+
+ProfileKind KindOf(const WLProfile& profile) {
+    return profile.FuncMode == pkAP ? pkAP : pkStation;
+}
+
+AnsiString NameOf(const WLProfile& profile) {
+    return TextField(profile.ProfileName);
+}
+
+} // namespace
+
+bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
+    DebugLog("CNICAdapter::ReadProfileList()");
+    TProfileList found; // in the library's order
+    {
+        const DllLock lock(*this);
+        if (!lock)
+            return false;
+        AnsiString name;
+        for (int i = 0; i < MaxProfiles && Lib().EnumWLProfileName(i, name); ++i) {
+            auto record = std::make_unique<WLProfile>(kind == pkAP ? DefAPProf : DefProf);
+            if (Lib().VantorWL_GetWLProfile(name.c_str(), record.get()) != 1 ||
+                record->FuncMode != kind)
+                continue;
+            // The library's text is ended inside its field whatever it wrote.
+            SetTextField(record->ProfileName, NameOf(*record));
+            SetTextField(record->NI.sz_CurProfile, NameOf(*record));
+            found.push_back(std::move(record));
+        }
+    }
+
+    // The stored order first; a position that names no profile (or one
+    // already placed) is dropped; profiles the order does not name follow.
+    const int count = std::clamp(ReadSet(CountKey(kind)), 0, MaxProfiles);
+    for (int p = 0; p < count; ++p) {
+        const AnsiString name = ReadSet(PositionKey(kind, p), "");
+        const auto match = std::find_if(found.begin(), found.end(), [&](const auto& record) {
+            return SameText(NameOf(*record), name);
+        });
+        if (match == found.end())
+            continue;
+        list.push_back(std::move(*match));
+        found.erase(match);
+    }
+    for (auto& record : found)
+        list.push_back(std::move(record));
+
+    const int length = static_cast<int>(list.size());
+    WriteSet(AnsiString(CountKey(kind).Name), length);
+    for (int p = 0; p < length; ++p)
+        WriteSet(PositionKey(kind, p), NameOf(*list[p]));
+    for (int p = length; p < count; ++p)
+        SetDeleteKey(PositionKey(kind, p));
+    return true;
+}
+
+void CNICAdapter::EnsureProfileLists() {
+    if ((StartFlags & sfService) == 0)
+        return; // read at start
+    if (!profileRootGiven_) {
+        const DllLock lock(*this);
+        if (!lock)
+            return;
+        Lib().VantorWL_SetWLProfileDir(Global().ProfRoot.c_str());
+        profileRootGiven_ = true;
+    }
+    for (const ProfileKind kind : {pkStation, pkAP}) {
+        if (listsLoaded_[kind])
+            continue;
+        TProfileList list;
+        if (ReadProfileList(kind, list)) {
+            ListOf(kind) = std::move(list);
+            listsLoaded_[kind] = true;
+        }
+    }
+}
+
+WLProfile* CNICAdapter::FindProfile(ProfileKind kind, const AnsiString& name, int* position) {
+    TProfileList& list = ListOf(kind);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (SameText(NameOf(*list[i]), name)) {
+            if (position != nullptr)
+                *position = static_cast<int>(i);
+            return list[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void CNICAdapter::GetProfileList(ProfileKind kind, std::vector<WLProfile>& out) {
+    DebugLog("CNICAdapter::GetProfileList()");
+    EnsureProfileLists();
+    for (const auto& record : ListOf(kind))
+        out.push_back(*record);
+}
+
+bool CNICAdapter::AddProfile(const WLProfile& profile) {
+    const ProfileKind kind = KindOf(profile);
+    DebugLog("CNICAdapter::AddProfile()");
+    EnsureProfileLists();
+    const AnsiString name = NameOf(profile);
+    if (IsProfileExist(name))
+        return UpdateProfile(profile, name);
+    {
+        const DllLock lock(*this);
+        if (!lock)
+            return false;
+        if (Lib().VantorWL_SetWLProfile(name.c_str(), &profile) != 1) {
+            DebugLog("AddProfile: the library did not store <%s>", name.c_str());
+            return false;
+        }
+    }
+    TProfileList& list = ListOf(kind);
+    list.push_back(std::make_unique<WLProfile>(profile));
+    const int length = static_cast<int>(list.size());
+    WriteSet(AnsiString(CountKey(kind).Name), length);
+    WriteSet(PositionKey(kind, length - 1), name);
+    if (OwnerWnd != nullptr)
+        OwnerWnd->Post(ncProfListChanged, kind);
+    return true;
+}
+
+bool CNICAdapter::UpdateProfile(const WLProfile& profile, const AnsiString& oldName) {
+    const ProfileKind kind = KindOf(profile);
+    DebugLog("CNICAdapter::UpdateProfile()");
+    EnsureProfileLists();
+    int position = 0;
+    WLProfile* const found = FindProfile(kind, oldName, &position);
+    if (found == nullptr)
+        return false;
+    const AnsiString storedName = NameOf(*found);
+    const AnsiString newName = NameOf(profile);
+    {
+        const DllLock lock(*this);
+        if (!lock)
+            return false;
+        // The new record first: when the library refuses it, the old one is
+        // still there and nothing has changed.
+        if (Lib().VantorWL_SetWLProfile(newName.c_str(), &profile) != 1) {
+            DebugLog("UpdateProfile: the library did not store <%s>", newName.c_str());
+            return false;
+        }
+        // A name that differs only in letter case is the same stored profile,
+        // just replaced; deleting it would delete the new record.
+        if (!SameText(storedName, newName))
+            Lib().VantorWL_DeleteWLProfile(storedName.c_str());
+    }
+    std::memcpy(found, &profile, sizeof *found);
+    WriteSet(PositionKey(kind, position), newName);
+    if (OwnerWnd != nullptr)
+        OwnerWnd->Post(ncProfListChanged, kind);
+    return true;
+}
+
+bool CNICAdapter::DeleteProfile(ProfileKind kind, const AnsiString& name) {
+    DebugLog("CNICAdapter::DeleteProfile()");
+    EnsureProfileLists();
+    int position = 0;
+    const WLProfile* const found = FindProfile(kind, name, &position);
+    if (found == nullptr)
+        return false;
+    {
+        const DllLock lock(*this);
+        if (!lock)
+            return false;
+        // The stored spelling: the caller's may differ in letter case.
+        Lib().VantorWL_DeleteWLProfile(NameOf(*found).c_str());
+    }
+    TProfileList& list = ListOf(kind);
+    list.erase(list.begin() + position);
+    const int length = static_cast<int>(list.size());
+    SetDeleteKey(PositionKey(kind, length));
+    WriteSet(AnsiString(CountKey(kind).Name), length);
+    for (int p = position; p < length; ++p)
+        WriteSet(PositionKey(kind, p), NameOf(*list[p]));
+    if (OwnerWnd != nullptr)
+        OwnerWnd->Post(ncProfListChanged, kind);
+    return true;
+}
+
+bool CNICAdapter::IsProfileExist(const AnsiString& name) {
+    EnsureProfileLists();
+    return FindProfile(pkStation, name) != nullptr || FindProfile(pkAP, name) != nullptr;
+}
+
+AnsiString CNICAdapter::GetLastProfName(ProfileKind kind) {
+    EnsureProfileLists();
+    const AnsiString name = ReadSet(kind == pkAP ? NICKey::LastAPProf : NICKey::LastProf);
+    return FindProfile(kind, name) != nullptr ? name : AnsiString();
+}
+
+void CNICAdapter::GetLastApplyProfile(WLProfile* record) {
+    if (record == nullptr)
+        return;
+    if (!Global().ProfFromIniFile(record, LastApplySection))
+        std::memcpy(record, &DefProf, sizeof *record);
+}

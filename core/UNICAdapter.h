@@ -1,0 +1,204 @@
+#pragma once
+// The adapter engine: one per attached adapter, created and deleted by the
+// main window. Its thread collects the adapter's status (first after
+// 1000 ms, then every 2000 ms) and runs the queued jobs; everything else
+// (construction, the profile store, settings, copies of the status) runs on
+// the main thread. Every call into the adapter library takes the library
+// lock together with the engine's stop event, so a stopping engine never
+// blocks; the engine thread is never killed: every wait and sleep it makes
+// also watches its stop event.
+
+#include "core/CriticalPoint.h"
+#include "core/FuncList.h"
+#include "core/NICSettings.h"
+#include "core/NotifySink.h"
+#include "core/Ucorvellib.h"
+#include "core/Udefine.h"
+#include "platform/WinTypes.h"
+#include "vcl/AnsiString.h"
+#include "vcl/Classes.h"
+#include "vendor/include/VantorWLTypes.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The engine's time constants and the wait of its loop (tests scale the
+// times down or script the wait).
+struct EngineTiming {
+    DWORD FirstCollect = 1000;  // ms from the start (or a job run) to the first collection
+    DWORD CollectPeriod = 2000; // ms between collections afterwards
+    DWORD StopBound = 2000;     // ms the destructor waits before it logs and waits on
+};
+// WaitForMultipleObjects without waitAll.
+using EngineWaiter = std::function<DWORD(DWORD count, const HANDLE* handles, DWORD ms)>;
+
+// What an engine works with besides its adapter; the defaults are the
+// program's own objects.
+struct EngineContext {
+    COrvelLib* Lib = &OrvelLib;
+    CQVGlobalVar* Global = &GlobalVar;
+    EngineTiming Timing;
+    EngineWaiter Waiter; // empty: WaitForMultipleObjects
+    // The thread waits for Start() instead of starting when the constructor
+    // has finished.
+    bool Suspended = false;
+};
+
+// Owned profile records in display order.
+using TProfileList = std::vector<std::unique_ptr<WLProfile>>;
+
+class CNICAdapter : public TThread {
+public:
+    // Runs the initialisation on the calling (main) thread; the thread then
+    // starts unless the context asks for it suspended. owner receives the
+    // notifications and must outlive the engine.
+    CNICAdapter(INotifySink* owner, const TDevInfo& device, ::StartFlags flags,
+                EngineContext context = {});
+    // Stops the thread and waits for it (never kills it), then frees all.
+    ~CNICAdapter() override;
+
+    // The thread's events and its owner.
+    const HANDLE StopEvent; // auto-reset; also ends every library-lock wait
+    const HANDLE WakeEvent; // auto-reset; set after a job was queued
+    const ::StartFlags StartFlags;
+    INotifySink* const OwnerWnd;
+
+    // The adapter, and the settings-backed members the pages read.
+    TDevInfo DevInfo{};
+    WLDevice Device{};
+    AnsiString DriverVersion;
+    AnsiString DriverFile;
+    AnsiString MacAddr;
+    AnsiString Domain;
+    // Read by the engine thread while the main thread changes it.
+    std::atomic<bool> EnableZeroCfg{false};
+    bool EnableSoftAP = false;
+    bool EnableAntenna = false;
+    int SupportMode = 0;
+    int DefBand = 0;
+    int DefChB = 0;
+    int DefChA = 0;
+    AnsiString DefProfName;
+    AnsiString DefProfSSID;
+    int DefAPBand = 0;
+    int DefAPChB = 0;
+    int DefAPChA = 0;
+    AnsiString DefAPProfName;
+    AnsiString DefAPProfSSID;
+    WLProfile DefProf{};
+    WLProfile DefAPProf{};
+
+    // Station and AP profiles in display order (main thread only).
+    TProfileList ProfList;
+    TProfileList APProfList;
+
+    // The last collected status and network information, the profile
+    // waiting to be applied and the one last taken for applying.
+    CCriticalPoint<WLStatus> StatusPoint;
+    CCriticalPoint<NetworkInfo> NetInfoPoint;
+    CCriticalPoint<WLProfile> PendingPoint;
+    CCriticalPoint<WLProfile> ActivePoint;
+
+    // Per-device settings (see NICSettings.h).
+    template <typename... Args> auto ReadSet(const Args&... args) const {
+        return settings_.ReadSet(args...);
+    }
+    template <typename Key, typename Value>
+    void WriteSet(const Key& key, const Value& value) const {
+        settings_.WriteSet(key, value);
+    }
+    void SetDeleteKey(const AnsiString& key) const { settings_.SetDeleteKey(key); }
+
+    // Copies for the pages. GetStatus and GetNetInfo always have a record to
+    // copy; GetActiveProfile is false (out untouched) before the first apply.
+    void GetStatus(WLStatus* out);
+    void GetNetInfo(NetworkInfo* out);
+    bool GetActiveProfile(WLProfile* out);
+
+    // The library lock for the calling thread, ended by the engine's stop
+    // event: false when the engine is stopping (the calls must be skipped).
+    bool LockDll();
+    void UnlockDll();
+
+    // One bracket of library calls: holds the lock when it could be taken
+    // and releases it on every way out, exceptions included.
+    class DllLock {
+    public:
+        explicit DllLock(CNICAdapter& engine) : engine_(engine), held_(engine.LockDll()) {}
+        ~DllLock() {
+            if (held_)
+                engine_.UnlockDll();
+        }
+        DllLock(const DllLock&) = delete;
+        DllLock& operator=(const DllLock&) = delete;
+        explicit operator bool() const { return held_; }
+
+    private:
+        CNICAdapter& engine_;
+        const bool held_;
+    };
+
+    // Queues job (moving a waiting copy to the end) and wakes the thread.
+    void QueueJob(TToDoFunc::Method method);
+
+    // The profile store: lists in display order, kept in step with the
+    // library and with the order keys "ProfCount"/"Prof%d" and
+    // "APProfCount"/"APProf%d". Main thread only.
+    bool ReadProfileList(ProfileKind kind, TProfileList& list);
+    void GetProfileList(ProfileKind kind, std::vector<WLProfile>& out);
+    bool AddProfile(const WLProfile& profile);
+    bool UpdateProfile(const WLProfile& profile, const AnsiString& oldName);
+    bool DeleteProfile(ProfileKind kind, const AnsiString& name);
+    bool IsProfileExist(const AnsiString& name);
+    AnsiString GetLastProfName(ProfileKind kind);
+    void GetLastApplyProfile(WLProfile* record);
+
+    // Asks the library for a new scan; the results are read later.
+    void StartSiteSurvey();
+
+    // Job: brings the system's wireless service into line with EnableZeroCfg.
+    void DoSetZeroCfg();
+
+    // Loop steps (engine thread).
+    void LaunchToDoFunc();
+    void CollectStatus();
+
+    // Sleeps ms unless the engine is asked to stop first; false then (the
+    // stop request stays visible to every later wait).
+    bool SleepUnlessStopped(DWORD ms);
+
+    // Most a profile list holds, and most order keys read.
+    static constexpr int MaxProfiles = 256;
+
+protected:
+    void Execute() override;
+    // Asks the thread to stop and waits until it has ended; a derived class
+    // whose jobs use its own members calls it first in its destructor.
+    void StopThread();
+
+    COrvelLib& Lib() const { return *context_.Lib; }
+    CQVGlobalVar& Global() const { return *context_.Global; }
+
+private:
+    void Initial();
+    void InitDefProf();
+    void CreateDefaultProfile(ProfileKind kind);
+    DWORD Wait(DWORD count, const HANDLE* handles, DWORD ms) const;
+    // Marks the thread as stopping and keeps the stop request set.
+    void StopRequested();
+
+    TProfileList& ListOf(ProfileKind kind) { return kind == pkAP ? APProfList : ProfList; }
+    void EnsureProfileLists();
+    WLProfile* FindProfile(ProfileKind kind, const AnsiString& name, int* position = nullptr);
+
+    const EngineContext context_;
+    CDeviceSettings settings_;
+    std::unique_ptr<TFuncList> FuncList;
+
+    // An instance started by the service reads no lists at start: the
+    // store gives the library the profile root and reads them on first use.
+    bool listsLoaded_[2] = {false, false};
+    bool profileRootGiven_ = false;
+};
