@@ -4,11 +4,14 @@
 // built and destroyed; then the list of shown modal forms, which belongs to
 // the forms framework and joins here with it; the global state; and the
 // library binding, which unloads the library before the global state goes.
+#include "core/ModalFormList.h"
 #include "core/Ucorvellib.h"
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 
 CDebugLog DebugLogFile;
+
+CModalFormList ModalFormList;
 
 CQVGlobalVar GlobalVar;
 
