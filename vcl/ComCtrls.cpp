@@ -183,11 +183,16 @@ protected:
         opt.rect = rect;
         opt.section = logicalIndex;
         opt.text.clear();
+        // The style may leave its own clip on the painter; the item drawing
+        // below must see the whole section.
+        painter->save();
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
         const auto& cols = ListViewAccess::Columns(view_);
         if (logicalIndex >= static_cast<int>(cols.size()))
             return;
         painter->save();
+        painter->setClipRect(rect);
         DeviceContext dc;
         dc.painter = painter;
         TCanvas* canvas = view_->Canvas();

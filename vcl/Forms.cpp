@@ -96,8 +96,10 @@ TCustomForm::TCustomForm(TComponent* AOwner, vcl::detail::WidgetHost* host)
 }
 
 TCustomForm::~TCustomForm() {
-    if (modalLoop_)
+    if (modalLoop_) {
         static_cast<QEventLoop*>(modalLoop_)->exit(0);
+        modalLoop_ = nullptr;
+    }
     if (Application && Application->MainForm() == this)
         Application->SetMainForm(nullptr);
 }
@@ -221,8 +223,26 @@ int TCustomForm::ShowModal() {
     modalResult_ = mrNone;
     widget->setWindowModality(Qt::ApplicationModal);
     Application->PushModal(this);
-    SetVisible(true);
     QEventLoop loop;
+    // Whatever ends the loop (a result, an exception from a close handler,
+    // the form being destroyed) takes the form off the modal list and never
+    // leaves a pointer to the finished loop behind.
+    struct ModalScope {
+        TCustomForm* form;
+        QPointer<QWidget> widget;
+        ~ModalScope() {
+            Application->PopModal(form);
+            if (!widget)
+                return; // destroyed while shown: nothing of it is left to touch
+            form->modalLoop_ = nullptr;
+            try {
+                form->SetVisible(false);
+            } catch (...) {
+            }
+            widget->setWindowModality(Qt::NonModal);
+        }
+    } scope{this, widget};
+    SetVisible(true);
     modalLoop_ = &loop;
     for (;;) {
         if (modalResult_ == mrNone && !Application->Terminated())
@@ -246,10 +266,6 @@ int TCustomForm::ShowModal() {
             Release();
         break;
     }
-    modalLoop_ = nullptr;
-    Application->PopModal(this);
-    SetVisible(false);
-    widget->setWindowModality(Qt::NonModal);
     return modalResult_;
 }
 

@@ -55,6 +55,19 @@ TEST(GuiForms, NestedModalFormsEndInnermostFirstAndCloseQueryCanRefuse) {
     EXPECT_EQ(innerResult, mrYes);
 }
 
+TEST(GuiForms, AnExceptionFromACloseHandlerStillEndsTheModalState) {
+    TForm form(nullptr);
+    form.OnClose = [](TObject*, TCloseAction&) { throw Exception("close handler failed"); };
+    QTimer::singleShot(0, [&] { form.SetModalResult(mrOk); });
+    EXPECT_THROW(form.ShowModal(), Exception);
+    EXPECT_FALSE(form.Modal());
+    EXPECT_FALSE(form.Visible());
+    // The form can be shown modally again: nothing of the old loop is left.
+    form.OnClose = nullptr;
+    QTimer::singleShot(0, [&] { form.SetModalResult(mrYes); });
+    EXPECT_EQ(form.ShowModal(), mrYes);
+}
+
 namespace {
 
 class BlueControl : public TCustomControl {

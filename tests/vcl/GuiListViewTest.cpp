@@ -18,8 +18,15 @@ public:
     using TListView::TListView;
     std::vector<int> headerDraws;
     std::vector<int> columnClicks;
+    bool fillHeaderRed = false;
     void DrawColumnHeader(TListColumn* column, TCanvas* canvas, const TRect& rect) override {
         headerDraws.push_back(column->Index());
+        if (fillHeaderRed) {
+            canvas->Brush()->SetStyle(bsSolid);
+            canvas->Brush()->SetColor(clRed);
+            canvas->FillRect(rect);
+            return;
+        }
         TListView::DrawColumnHeader(column, canvas, rect);
     }
     void ColClick(TListColumn* column) override {
@@ -133,6 +140,17 @@ TEST_F(ListViewTest, HeaderItemsAreDrawnByTheHookAndClicksReachOnColumnClick) {
     QCoreApplication::sendEvent(header->viewport(), &release);
     EXPECT_EQ(list->columnClicks, std::vector<int>{1});
     EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+TEST_F(ListViewTest, WhatTheHeaderHookDrawsIsShown) {
+    // The style's own header drawing must not clip the hook's drawing away.
+    list->fillHeaderRed = true;
+    const QImage image = guitest::Grab(&form);
+    QHeaderView* header = Tree()->header();
+    const QPoint centre = header->mapTo(form.Widget(), QPoint(header->sectionViewportPosition(1) +
+                                                                  header->sectionSize(1) / 2,
+                                                              header->height() / 2));
+    EXPECT_EQ(image.pixelColor(centre), QColor(Qt::red));
 }
 
 TEST_F(ListViewTest, DoubleClickOnTheEmptyAreaRaisesOnDblClick) {

@@ -1,0 +1,95 @@
+// TFormBase.
+
+#include "ui/UFormBase.h"
+
+#include "core/ModalFormList.h"
+#include "core/Udefine.h"
+#include "core/Uutility.h"
+#include "ui/FrameworkLayout.h"
+
+namespace {
+
+constexpr int kLabelPadding = 6;
+
+// Keeps a form on the stack of shown modal forms for one modal loop. It
+// takes out that form, not whatever entry now holds its place.
+class ModalEntry {
+public:
+    explicit ModalEntry(TCustomForm* form) : form_(form) { ModalFormList.Add(form_); }
+    ~ModalEntry() { ModalFormList.Remove(form_); }
+    ModalEntry(const ModalEntry&) = delete;
+    ModalEntry& operator=(const ModalEntry&) = delete;
+
+private:
+    TCustomForm* form_;
+};
+
+} // namespace
+
+TFormBase::TFormBase(TComponent* AOwner) : TForm(AOwner) {
+    SetBorderStyle(bsNone);
+    Font()->SetName("Arial");
+    Font()->SetHeight(-11);
+    SetColor(clBtnFace);
+    SetPosition(poScreenCenter);
+}
+
+int TFormBase::ShowModal() {
+    ModalEntry entry(this);
+    return TForm::ShowModal();
+}
+
+TFormBase* GetTopModalForm() {
+    // Only TFormBase::ShowModal adds entries.
+    return static_cast<TFormBase*>(ModalFormList.Last());
+}
+
+void TFormBase::LoadCtrlState(TComponent* parent, const AnsiString& section) {
+    if (!parent)
+        return;
+    const AnsiString posSection = section + "_CtrlPos";
+    const AnsiString visibleSection = section + "_Visible";
+    for (int i = 0; i < parent->ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(parent->Components(i));
+        if (!control)
+            continue;
+        if (control->ComponentCount() > 0)
+            LoadCtrlState(control, section + "_" + control->Name());
+        LoadCtrlPos(control, posSection);
+        control->SetVisible(
+            GlobalVar.InfoRead(visibleSection, control->Name(), control->Visible()));
+    }
+}
+
+void TFormBase::LoadCtrlPos(TControl* control, const AnsiString& section) {
+    if (!control)
+        return;
+    const AnsiString text = GlobalVar.InfoRead(section, control->Name(), "").Trim();
+    if (text.IsEmpty())
+        return;
+    int values[4];
+    const int count = StrToIntArray(text, values, 4);
+    if (count == 0)
+        return;
+    control->SetBounds(values[0], count > 1 ? values[1] : control->Top(),
+                       count > 2 ? values[2] : control->Width(),
+                       count > 3 ? values[3] : control->Height());
+}
+
+TImage* TFormBase::AddMarkImage(TControl* control, TImage* source) {
+    return PlaceMarkImage(this, control, source);
+}
+
+void TFormBase::LoadLabelTexts(const AnsiString& section) {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TCustomLabel*>(Components(i)))
+            label->SetCaption(GlobalVar.TextRead(section, label->Name(), label->Caption()));
+}
+
+int TFormBase::FitLabelWidth(TCustomLabel* label) {
+    if (!label)
+        return 0;
+    const int width = MeasureCaptionWidth(label) + kLabelPadding;
+    label->SetWidth(width);
+    return width;
+}
