@@ -67,6 +67,7 @@ TEST_F(SimLink, DetectsTheFirstPluggedAdapterByEmptyIdAndOthersByTheirId) {
     WLDevice device{};
     EXPECT_EQ(lib_.VantorWL_DevDetect(&device), 1);
     EXPECT_STREQ(device.Desc, "Vantor 802.11abg Wireless USB Adapter");
+    EXPECT_STREQ(device.HWID, "USB\\VID_0ACE&PID_1215");
 
     WLDevice byId{};
     Put(byId.HWID, "usb\\vid_0ace&pid_1215"); // hardware ids ignore letter case

@@ -150,6 +150,11 @@ std::int32_t Simulator::DevDetect(WLDevice* device) {
         DropLink(true); // another adapter: the settings of the last one do not carry over
     }
     currentHwid_ = found->hwid;
+    // Asked without an id, the library names the adapter it found, so the
+    // caller has an id for the device's settings.
+    if (hwid.empty()) {
+        CopyToField(device->HWID, sizeof device->HWID, found->hwid);
+    }
     CopyToField(device->Desc, sizeof device->Desc, found->description);
     return 1;
 }
