@@ -1,5 +1,7 @@
 #include "core/UNICAdapter.h"
 
+#include "core/SimIpBackend.h"
+#include "core/UThreadIPAddr.h"
 #include "core/Udebug.h"
 #include "core/Uutility.h"
 #include "core/WLRecords.h"
@@ -37,6 +39,13 @@ CNICAdapter::CNICAdapter(INotifySink* owner, const TDevInfo& device, ::StartFlag
 CNICAdapter::~CNICAdapter() {
     DebugLog("CNICAdapter::~CNICAdapter()");
     StopThread();
+    // The IP thread is never killed either: past its bound it is waited for.
+    if (!StopIPThread()) {
+        DebugLog("IPAddr Thread still running, waiting");
+        IPThread->WaitFor(INFINITE);
+        IPThread.reset();
+    }
+    ipBackend_.reset();
     CloseHandle(StopEvent);
     CloseHandle(WakeEvent);
     FuncList.reset();

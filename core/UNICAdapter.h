@@ -19,7 +19,9 @@
 #include "vcl/Classes.h"
 #include "vendor/include/VantorWLTypes.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +32,7 @@ struct EngineTiming {
     DWORD FirstCollect = 1000;  // ms from the start (or a job run) to the first collection
     DWORD CollectPeriod = 2000; // ms between collections afterwards
     DWORD StopBound = 2000;     // ms the destructor waits before it logs and waits on
+    DWORD IPThreadBound = 1000; // ms a new IP request or the destructor waits for the IP thread
 };
 // WaitForMultipleObjects without waitAll.
 using EngineWaiter = std::function<DWORD(DWORD count, const HANDLE* handles, DWORD ms)>;
@@ -48,6 +51,18 @@ struct EngineContext {
 
 // Owned profile records in display order.
 using TProfileList = std::vector<std::unique_ptr<WLProfile>>;
+
+// Results of the engine's list services: copies the caller owns.
+using TSiteList = std::vector<NDIS_WLAN_BSSID_EX>;
+using TCertList = std::vector<CertInfo>;
+using TMacAddress = std::array<std::uint8_t, 6>;
+using TStationList = std::vector<TMacAddress>;
+
+// What CNICAdapter::IPConfig does; the pages pass both.
+enum IPConfigFlags : int { ipRelease = 1, ipRenew = 2 };
+
+class ThreadIPAddr;
+class CSimIpBackend;
 
 class CNICAdapter : public TThread {
 public:
@@ -155,11 +170,50 @@ public:
     AnsiString GetLastProfName(ProfileKind kind);
     void GetLastApplyProfile(WLProfile* record);
 
-    // Asks the library for a new scan; the results are read later.
-    void StartSiteSurvey();
-
+    // Connect and apply (main thread): the profile is copied as the pending
+    // one and applied by the job DoConnect on the engine thread.
+    void Connect(const WLProfile& profile);
+    // Job: applies the pending profile. Every wait in it watches the stop
+    // event; the library lock is released and detection resumed on every
+    // way out.
+    void DoConnect();
+    // Hands the adapter to the system's wireless service (true) or takes it
+    // back (main thread); the service follows in the job DoSetZeroCfg.
+    void WriteUseWZC(bool enable);
     // Job: brings the system's wireless service into line with EnableZeroCfg.
     void DoSetZeroCfg();
+
+    // Services for the pages (main thread). Each library call runs in its
+    // own lock bracket; a lock that cannot be taken gives nothing.
+    // Asks the library for a new scan; the results are read later.
+    void StartSiteSurvey();
+    // The entries of the last scan without unnamed, unaddressed and repeated
+    // ones, in the library's order (appended to list).
+    void GetSiteList(TSiteList& list);
+    // A profile for a survey entry, built on DefProf.
+    void SiteToProfile(const NDIS_WLAN_BSSID_EX& entry, WLProfile& out);
+    // The channels the domain allows for the bands of bandMask that the
+    // adapter has; copied to channels only when they fit capacity. Returns
+    // the count in either case.
+    int GetAllowedCh(int* channels, int capacity, int bandMask);
+    int GetSoftAPAllowedCh(int* channels, int capacity, int bandMask);
+    // The bands (BandMask) an ad-hoc network of the wireless mode may use.
+    int GetUsableAdHocBand(int mode);
+    // Setting key, overridden by key "_" Domain (both default true).
+    bool IsBandEnable(const AnsiString& key);
+    // Certificates of a kind (ckPersonal, ckCA), appended to list.
+    void GetCertificateList(TCertList& list, int kind);
+    // The stations joined to the soft access point, appended to list.
+    void GetStationList(TStationList& list);
+    // The antenna (only when EnableAntenna is set).
+    void SetAntenna(std::uint8_t mode);
+
+    // Releases and renews the adapter's IP address (IPConfigFlags): from
+    // okWin2000 on through the library on the calling thread, else through
+    // the IP helper on the IP thread.
+    void IPConfig(int flags);
+    // The IP thread of the last request on the older systems, or null.
+    std::unique_ptr<ThreadIPAddr> IPThread;
 
     // Loop steps (engine thread).
     void LaunchToDoFunc();
@@ -171,6 +225,8 @@ public:
 
     // Most a profile list holds, and most order keys read.
     static constexpr int MaxProfiles = 256;
+    // Most certificates taken from one library answer.
+    static constexpr int MaxCertificates = 1024;
 
 protected:
     void Execute() override;
@@ -182,6 +238,13 @@ protected:
     CQVGlobalVar& Global() const { return *context_.Global; }
 
 private:
+    // The channel lists of both kinds: call is the library's function.
+    int AllowedChannels(VantorWL_GetAllowedChannel_Fn call, const char* name, int* channels,
+                        int capacity, int bandMask);
+    // Asks the IP thread to stop and waits for it with the IP bound; true
+    // when there is none left (deleted), false when it is still running.
+    bool StopIPThread();
+
     void Initial();
     void InitDefProf();
     void CreateDefaultProfile(ProfileKind kind);
@@ -196,6 +259,9 @@ private:
     const EngineContext context_;
     CDeviceSettings settings_;
     std::unique_ptr<TFuncList> FuncList;
+    // The IP helper's view of the simulated library, registered on the first
+    // IP request that needs it and removed after the IP thread has ended.
+    std::unique_ptr<CSimIpBackend> ipBackend_;
 
     // An instance started by the service reads no lists at start: the
     // store gives the library the profile root and reads them on first use.
