@@ -1,10 +1,33 @@
 // Torvane: the wireless-LAN adapter utility.
 #include "core/Startup.h"
 
+#ifdef TORVANE_WITH_UI
+#include "ui/UiHooks.h"
+#include "ui/UiStartup.h"
+#include "vcl/Forms.h"
+#endif
+
 // The program's version resource: the text the version reader finds in the
 // executable file.
 [[gnu::used]] static const char FileVersionResource[] = "FileVersion=" TORVANE_VERSION;
 
+#ifdef TORVANE_WITH_UI
+// Fontconfig keeps caches for the life of the process, and the Qt application
+// object is left to the end of the process on purpose; the leak checker of the
+// sanitizer build would report both at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifdef TORVANE_WITH_UI
+    InstallUiHooks();
+    const int status = RunTorvane(argc, argv, RunWindowSteps);
+    // The forms go before the static objects they use.
+    Application->DestroyComponents();
+    return status;
+#else
     return RunTorvane(argc, argv);
+#endif
 }

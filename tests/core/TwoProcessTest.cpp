@@ -137,13 +137,11 @@ TEST_F(TorvaneProcesses, SecondStartHandsOverAndCloseEndsTheFirst) {
 
     EXPECT_EQ(Run(app), 0);
     EXPECT_TRUE(IsRunning(first));
-    EXPECT_TRUE(LogHas(app + "/Torvane.Log", "NotifyMsg(ncOpen): no window to show"));
     // The second run found the log taken and wrote the first numbered one.
     EXPECT_TRUE(LogHas(app + "/Torvane_000.Log", "Instance mutex already exists"));
 
     EXPECT_EQ(Run(app, {"/close"}), 0);
     EXPECT_EQ(Wait(first), 0);
-    EXPECT_TRUE(LogHas(app + "/Torvane.Log", "NotifyMsg(ncClose)"));
     EXPECT_TRUE(LogHas(app + "/Torvane_001.Log", "PM_CLOSE"));
 }
 

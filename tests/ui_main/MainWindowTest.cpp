@@ -1,0 +1,307 @@
+// Page switching, notification dispatch and the device life cycle.
+
+#include "MainWindowTestSupport.h"
+
+#include "core/UNICAdapter.h"
+#include "ui/UFormRes.h"
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+using namespace mainwin_test;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+bool Has(const Strings& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+class MainWindow : public MainWindowFixture {};
+
+TEST_F(MainWindow, CreationInitialisesPagesAndShowsStationTabs) {
+    Create(0);
+    for (int i = 0; i < TFormMain::PageCount; ++i) {
+        auto* page = static_cast<TPlaceholderPage*>(form->Page(i));
+        EXPECT_EQ(page->Width(), 595);
+        EXPECT_EQ(page->Height(), 317);
+        EXPECT_TRUE(Has(page->Trace, "Init")) << page->Name().str();
+        EXPECT_NE(page->ImgBG->Picture()->Graphic(), nullptr) << page->Name().str();
+    }
+    EXPECT_EQ(form->OperateMode, 0);
+    EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+    EXPECT_TRUE(form->FrameLinkInfo1->Visible());
+    EXPECT_TRUE(form->LbAdapter->Visible());
+    EXPECT_FALSE(form->LbAPCfg->Visible());
+    EXPECT_EQ(form->LbLinkInfo->FontCrNormal(), 0xFFFFFFu);
+    EXPECT_EQ(form->LbAdapter->FontCrNormal(), 0x796450u);
+    EXPECT_EQ(form->ClientWidth(), 750);
+    EXPECT_EQ(form->ClientHeight(), 460);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(MainWindow, ShowPageAndProfilePageCodes) {
+    Create(0);
+    ForgetTraces();
+    Post(ncShowPage, pgSiteSurvey);
+    EXPECT_EQ(form->CurrentPage, form->FrameSurvey1);
+    EXPECT_EQ(Took(form->FrameSurvey1), Strings{"Enter FrameLinkInfo1 0 1024"});
+    EXPECT_EQ(Took(form->FrameLinkInfo1), Strings{"Leave FrameSurvey1 0 0"});
+    EXPECT_FALSE(form->FrameLinkInfo1->Visible());
+    EXPECT_EQ(form->PageBackground, FormRes->ImgMainSurvey);
+
+    Post(ncProfilePage, pfFromSurvey);
+    EXPECT_EQ(form->CurrentPage, form->FrameProfile1);
+    EXPECT_EQ(Took(form->FrameProfile1), Strings{"Enter FrameSurvey1 0 512"});
+
+    // The page shown leaves and enters itself again; a page number outside
+    // 1 to 4 does nothing.
+    Post(ncShowPage, pgProfile);
+    EXPECT_EQ(Took(form->FrameProfile1),
+              (Strings{"Leave FrameProfile1 0 0", "Enter FrameProfile1 0 0"}));
+    EXPECT_TRUE(form->FrameProfile1->Visible());
+    for (LPARAM page : {0, 5, -1}) {
+        Post(ncShowPage, page);
+        EXPECT_EQ(form->CurrentPage, form->FrameProfile1);
+        EXPECT_TRUE(Took(form->FrameProfile1).empty());
+    }
+}
+
+TEST_F(MainWindow, TabMouseDownSwitchesOnlyToAnotherTab) {
+    Create(0);
+    Took(form->FrameLinkInfo1);
+    form->LbLinkInfoMouseDown(form->LbLinkInfo, mbLeft, TShiftState(), 5, 5);
+    EXPECT_TRUE(Took(form->FrameLinkInfo1).empty());
+    form->LbLinkInfoMouseDown(form->LbAdapter, mbRight, TShiftState(), 5, 5);
+    EXPECT_EQ(form->CurrentTab, form->LbAdapter);
+    EXPECT_EQ(form->LbLinkInfo->FontCrNormal(), 0x796450u);
+}
+
+TEST_F(MainWindow, VetoedSwitchKeepsThePageShown) {
+    Create(0);
+    ForgetTraces();
+    form->FrameLinkInfo1->VetoLeave = true;
+    Post(ncShowPage, pgProfile);
+    EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+    EXPECT_TRUE(Took(form->FrameProfile1).empty());
+
+    form->FrameLinkInfo1->VetoLeave = false;
+    form->FrameProfile1->VetoEnter = true;
+    Post(ncShowPage, pgProfile);
+    EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+    EXPECT_TRUE(form->FrameLinkInfo1->Visible());
+    EXPECT_FALSE(form->FrameProfile1->Visible());
+}
+
+TEST_F(MainWindow, SaveProfileCodeAndUnknownCodes) {
+    Create(0);
+    ForgetTraces();
+    EXPECT_EQ(Send(ncSaveProfile, 0x101), 0);
+    EXPECT_TRUE(Took(form->FrameProfile1).empty());
+    EXPECT_EQ(Send(ncSaveProfile, pfEdit), 0); // nothing to save yet
+    EXPECT_EQ(Took(form->FrameProfile1), Strings{"Save 256"});
+    for (int code : {0, 6, 12, 1000})
+        EXPECT_EQ(Send(code, 1), 0);
+    // Codes that need an engine are dropped without one.
+    for (int code : {ncStatus, ncZeroCfg, ncApplyStart, ncProfListChanged})
+        Post(code, 1);
+    for (int i = 0; i < TFormMain::PageCount; ++i)
+        for (const std::string& line : static_cast<TPlaceholderPage*>(form->Page(i))->Trace)
+            EXPECT_NE(line.rfind("Notify", 0), 0u) << line;
+}
+
+TEST_F(MainWindow, DeviceListAttachesTheFirstAndAnUnchangedDeviceStays) {
+    Create(0);
+    Post(ncDeviceEvent, 0);
+    Post(ncDeviceEvent, deListCleared);
+    EXPECT_EQ(form->SelectedDevice, nullptr);
+
+    Detect({Dev("HWID_A"), Dev("HWID_B")});
+    ASSERT_NE(form->SelectedDevice, nullptr);
+    EXPECT_STREQ(form->SelectedDevice->HWID, "HWID_A");
+    ASSERT_NE(form->Adapter, nullptr);
+    EXPECT_EQ(enginesMade, 1);
+    EXPECT_EQ(form->FrameLinkInfo1->Adapter, form->Adapter.get());
+    EXPECT_EQ(form->FrameAPInfo1->Adapter, nullptr);
+    EXPECT_TRUE(Has(form->FrameProfile1->Trace, "InitConnect"));
+    EXPECT_TRUE(Tray().visible);
+    EXPECT_EQ(Tray().iconIndex, tiNotConnected);
+
+    CNICAdapter* const engine = form->Adapter.get();
+    Detect({Dev("HWID_C"), Dev("HWID_A")});
+    EXPECT_FALSE(form->DetachingFlag);
+    EXPECT_EQ(form->Adapter.get(), engine);
+    EXPECT_EQ(enginesMade, 1);
+}
+
+TEST_F(MainWindow, OperateModeSettingOtherThanOneCountsAsStation) {
+    struct Case {
+        const char* value;
+        int mode;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{"7", 0}, Case{"-1", 0}, Case{"x", 0}}) {
+        engine.Settings(std::string("[Setting]\nOperateMode=") + c.value + "\n");
+        Create(0);
+        Detect({Dev("HWID_A")});
+        EXPECT_EQ(form->OperateMode, c.mode) << c.value;
+        EXPECT_EQ(form->CurrentPage, c.mode ? static_cast<TPropertyPageFrame*>(form->FrameAPInfo1)
+                                            : form->FrameLinkInfo1)
+            << c.value;
+        EXPECT_EQ(form->LbAPInfo->Visible(), c.mode == 1) << c.value;
+        TPlaceholderPage* const connecting =
+            c.mode ? static_cast<TPlaceholderPage*>(form->FrameAPInfo1) : form->FrameProfile1;
+        EXPECT_TRUE(Has(connecting->Trace, "InitConnect")) << c.value;
+        EXPECT_EQ(Tray().iconIndex, tiNotConnected) << c.value;
+        form.reset();
+    }
+}
+
+TEST_F(MainWindow, ServiceStartWithLastAppliedApProfileConnectsItInApMode) {
+    engine.Settings("[LastApplyProf]\nFuncMode=1\nProfileName=HomeAP\n");
+    Create(sfService);
+    Detect({Dev("HWID_A")});
+    ASSERT_NE(form->Adapter, nullptr);
+    EXPECT_EQ(form->OperateMode, 1);
+    EXPECT_TRUE(form->LbAPInfo->Visible());
+    EXPECT_FALSE(form->LbLinkInfo->Visible());
+    EXPECT_EQ(form->CurrentPage, form->FrameAPInfo1);
+    WLProfile pending{};
+    ASSERT_TRUE(form->Adapter->PendingPoint.CopyOut(&pending));
+    EXPECT_EQ(pending.FuncMode, 1);
+    EXPECT_STREQ(pending.ProfileName, "HomeAP");
+    EXPECT_FALSE(Has(form->FrameAPInfo1->Trace, "InitConnect"));
+    EXPECT_FALSE(Tray().visible);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(MainWindow, ServiceStartWithAStrangeLastAppliedKindUsesStationMode) {
+    engine.Settings("[LastApplyProf]\nFuncMode=5\nProfileName=Odd\n");
+    Create(sfService);
+    Detect({Dev("HWID_A")});
+    EXPECT_EQ(form->OperateMode, 0);
+    EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+}
+
+TEST_F(MainWindow, ReleaseAfterListClearedHidesTrayAndWindowUnlessAsked) {
+    struct Case {
+        StartFlags flags;
+        bool trayVisible;
+        bool windowVisible;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{sfTrayIcon, true, true},
+                          Case{sfService | sfUI, false, true}}) {
+        Create(c.flags);
+        Detect({Dev("HWID_A")});
+        ASSERT_NE(form->Adapter, nullptr);
+        form->Show();
+        detected.clear();
+        Post(ncDeviceEvent, deListCleared);
+        EXPECT_TRUE(form->DetachingFlag);
+        Post(ncDeviceEvent, deListChanged); // dropped while releasing
+        ASSERT_TRUE(WaitReleased());
+        EXPECT_EQ(form->Adapter, nullptr);
+        EXPECT_EQ(form->SelectedDevice, nullptr);
+        EXPECT_TRUE(Has(form->FrameLinkInfo1->Trace, "Attach 2 0"));
+        EXPECT_EQ(form->FrameLinkInfo1->Adapter, nullptr);
+        EXPECT_FALSE(form->BtnSoftAP->Enabled());
+        EXPECT_EQ(Tray().visible, c.trayVisible) << c.flags;
+        EXPECT_EQ(form->Visible(), c.windowVisible) << c.flags;
+        EXPECT_EQ(Tray().iconIndex, tiNotConnected);
+        EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+        form.reset();
+    }
+}
+
+TEST_F(MainWindow, ReleaseAttachesAnAdapterStillDetected) {
+    Create(0);
+    Detect({Dev("HWID_A")});
+    Detect({Dev("HWID_B")});
+    ASSERT_TRUE(form->DetachingFlag);
+    ASSERT_TRUE(WaitReleased());
+    ASSERT_NE(form->SelectedDevice, nullptr);
+    EXPECT_STREQ(form->SelectedDevice->HWID, "HWID_B");
+    EXPECT_EQ(enginesMade, 2);
+    EXPECT_TRUE(Tray().visible);
+}
+
+TEST_F(MainWindow, NotificationsReachEveryPageInComponentOrder) {
+    Create(0);
+    Detect({Dev("HWID_A")});
+    for (int i = 0; i < TFormMain::PageCount; ++i)
+        Took(static_cast<TPlaceholderPage*>(form->Page(i)));
+    Post(ncProfListChanged, pkAP);
+    for (int i = 0; i < TFormMain::PageCount; ++i)
+        EXPECT_EQ(Took(static_cast<TPlaceholderPage*>(form->Page(i))), Strings{"Notify 8 1"});
+}
+
+TEST_F(MainWindow, ModeButtonsSwitchModeAndStoreIt) {
+    Create(0);
+    Detect({Dev("HWID_A")});
+    form->Adapter->EnableSoftAP = true;
+    form->BtnSoftAP->Click();
+    EXPECT_EQ(form->OperateMode, 1);
+    EXPECT_EQ(form->FrameAPCfg1->Adapter, form->Adapter.get());
+    EXPECT_EQ(form->FrameLinkInfo1->Adapter, nullptr);
+    EXPECT_NE(engine.SettingsText().find("OperateMode=1"), std::string::npos);
+    EXPECT_TRUE(Has(form->FrameAPInfo1->Trace, "InitConnect"));
+    EXPECT_EQ(Tray().iconIndex, tiAPMode);
+    Took(form->FrameAPInfo1);
+    form->BtnSoftAP->Click(); // already in AP mode
+    EXPECT_TRUE(Took(form->FrameAPInfo1).empty());
+}
+
+namespace {
+
+std::vector<std::string>* destroyed = nullptr;
+
+class LoggedEngine : public CNICAdapter {
+public:
+    using CNICAdapter::CNICAdapter;
+    ~LoggedEngine() override {
+        destroyed->push_back(ThrdDetect ? "engine, detection alive" : "engine, no detection");
+    }
+};
+
+class NullWindow : public IDetectWindow {
+public:
+    void SetTimer(UINT_PTR, UINT) override {}
+    void KillTimer(UINT_PTR) override {}
+};
+
+class LoggedDetect : public CThrdDetect {
+public:
+    using CThrdDetect::CThrdDetect;
+    ~LoggedDetect() override { destroyed->push_back("detection"); }
+};
+
+} // namespace
+
+TEST_F(MainWindow, TheEngineGoesBeforeTheDetectionThread) {
+    std::vector<std::string> log;
+    destroyed = &log;
+    FormMainSeams seams;
+    seams.MakeAdapter = [this](INotifySink* owner, const TDevInfo& device, StartFlags flags) {
+        EngineContext context;
+        context.Lib = &engine.lib;
+        context.Global = &GlobalVar;
+        context.Suspended = true;
+        return std::make_unique<LoggedEngine>(owner, device, flags, context);
+    };
+    seams.MakeDetect = [this](INotifySink* owner) {
+        DetectContext context;
+        context.MakeWindow = [](DetectWndProc) { return std::make_unique<NullWindow>(); };
+        context.Lib = &engine.lib;
+        context.Global = &GlobalVar;
+        return std::make_unique<LoggedDetect>(owner, context);
+    };
+    Create(0, seams);
+    ASSERT_NE(ThrdDetect, nullptr);
+    Detect({Dev("HWID_A")});
+    ASSERT_NE(form->Adapter, nullptr);
+    form.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"engine, detection alive", "detection"}));
+    EXPECT_EQ(ThrdDetect, nullptr);
+    destroyed = nullptr;
+}

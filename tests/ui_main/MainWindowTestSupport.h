@@ -1,0 +1,56 @@
+#pragma once
+// The main window over fakes: engines over the in-process fake library
+// (thread suspended), a detected-device list the test sets, a recording tray
+// and message boxes answered by the test.
+
+#include "EngineTestSupport.h"
+#include "ui/UFormMain.h"
+#include "ui/UiHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mainwin_test {
+
+void ProcessEvents();
+// Processes events until done() or 10 s have passed; false on time-out.
+bool ProcessUntil(const std::function<bool()>& done);
+
+TDevInfo Dev(const char* hwid);
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (skin form first) and starts it with flags.
+    void Create(StartFlags flags, FormMainSeams seams = {});
+    // Posts NotifyMsg and lets the window handle it.
+    void Post(int code, LPARAM lParam);
+    LRESULT Send(int code, LPARAM lParam);
+    // Sets the detected list and reports it changed.
+    void Detect(std::vector<TDevInfo> devices);
+    // Waits until a release under way has ended.
+    bool WaitReleased();
+    TRecordingTrayBackend& Tray();
+    // Forgets the operations every page has seen so far.
+    void ForgetTraces();
+    // The page's operations seen since the last call, then forgotten.
+    std::vector<std::string> Took(TPlaceholderPage* page);
+
+    engine_test::EngineFixture engine;
+    std::unique_ptr<TFormMain> form;
+    std::vector<TDevInfo> detected;
+    int enginesMade = 0;
+    // Answers the message box: the box text is noted and answer returned;
+    // during the question ask() runs first when set.
+    std::vector<std::string> questions;
+    int answer = IDCANCEL;
+    std::function<void()> whileAsking;
+};
+
+} // namespace mainwin_test

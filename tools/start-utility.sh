@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the built utility with the simulated adapter in the default scenario
+# and its window shown. Without a display it runs under a private X server,
+# saves a screenshot of the screen once the window is up (its path is
+# printed) and closes the utility again.
+#   tools/start-utility.sh <build dir>
+set -euo pipefail
+build_dir="$(cd "${1:?build directory}" && pwd)"
+bin="$build_dir/bin"
+shot_dir="$build_dir/screenshots"
+
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null; then
+        echo "No display and no xvfb-run: install xvfb to see the utility." >&2
+        exit 1
+    fi
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build_dir" --screenshot
+fi
+
+# The debug log shows when the adapter is attached.
+touch "$bin/Torvane.Log"
+"$bin/Torvane" /UI &
+pid=$!
+
+if [ "${2:-}" != "--screenshot" ]; then
+    echo "Torvane runs (pid $pid); close it from its tray menu or with: $bin/Torvane /Close"
+    wait "$pid"
+    exit 0
+fi
+
+# Waits (at most 20 s) until the window is mapped and the adapter attached.
+for _ in $(seq 200); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '750x460' &&
+        grep -q 'Select Dev' "$bin/Torvane.Log" 2>/dev/null; then
+        break
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "Torvane ended before its window came up; see $bin/Torvane.Log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+sleep 1 # the first status collection and paint
+mkdir -p "$shot_dir"
+import -window root "$shot_dir/main.png"
+echo "$shot_dir/main.png"
+"$bin/Torvane" /Close || true
+wait "$pid" || true

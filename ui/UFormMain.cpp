@@ -1,0 +1,369 @@
+// TFormMain: controls, page switching, operate mode and notification
+// dispatch.
+
+#include "ui/UFormMain.h"
+
+#include "controls/SortLv.h"
+#include "core/UNICAdapter.h"
+#include "ui/UFormRes.h"
+
+TFormMain* FormMain = nullptr;
+bool TFormMain::HandOverAsking = false;
+
+namespace {
+
+constexpr TColor kTabNormalColor = 0x796450;
+constexpr TColor kTabActiveColor = 0xFFFFFF;
+constexpr int kTabTop = 49;
+constexpr int kTabWidth = 125;
+constexpr int kTabHeight = 67;
+
+} // namespace
+
+void TFormMain::Sink::Post(NotifyCode code, LPARAM lParam) {
+    PostMessage(form_.Handle(), NotifyMsg, static_cast<WPARAM>(code), lParam);
+}
+
+LRESULT TFormMain::Sink::Send(NotifyCode code, LPARAM lParam) {
+    // From another thread this gives up when that thread's stop event fires,
+    // so a stopping engine never blocks on the window.
+    return SendMessage(form_.Handle(), NotifyMsg, static_cast<WPARAM>(code), lParam);
+}
+
+TFormMain::TFormMain(TComponent* AOwner, FormMainSeams seams)
+    : TFormBase(AOwner), seams_(std::move(seams)), sink_(std::make_unique<Sink>(*this)) {
+    SetName("FormMain");
+    SetBorderStyle(bsSingle);
+    SetPosition(poScreenCenter);
+    SetClientSize(750, 460);
+    CreatePageArea();
+    CreateCommands();
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    if (!FormMain)
+        FormMain = this;
+    FormCreate(this);
+}
+
+TTrifaceLabel* TFormMain::AddTab(const char* name, int left, const char* caption) {
+    auto* tab = new TTrifaceLabel(this);
+    tab->SetName(name);
+    tab->SetParent(this);
+    tab->SetAutoSize(false);
+    tab->SetBounds(left, kTabTop, kTabWidth, kTabHeight);
+    tab->SetCaption(caption);
+    tab->SetAlignment(taCenter);
+    tab->SetWordWrap(true);
+    tab->Font()->SetName("Arial");
+    tab->Font()->SetHeight(-12);
+    tab->Font()->SetStyle(fsBold);
+    tab->SetTransparent(true);
+    tab->SetCursor(crHandPoint);
+    tab->SetOffsetTop(40);
+    tab->SetFontCr(1, kTabNormalColor);
+    tab->SetFontCr(2, clWhite);
+    tab->SetFontCr(3, clWhite);
+    tab->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
+                              int y) { LbLinkInfoMouseDown(sender, button, shift, x, y); };
+    return tab;
+}
+
+TTrifaceBtn* TFormMain::AddModeButton(const char* name, int top) {
+    auto* button = new TTrifaceBtn(this);
+    button->SetName(name);
+    button->SetParent(this);
+    button->SetBounds(19, top, 19, 19);
+    button->SetVisible(false);
+    button->SetCursor(crHandPoint);
+    button->SetTabStop(false);
+    button->SetNoFocusRect(true);
+    button->OnClick = [this](TObject* sender) { BtnSoftAPClick(sender); };
+    return button;
+}
+
+TEllipsisLabel* TFormMain::AddModeLabel(const char* name, int top, const char* caption) {
+    auto* label = new TEllipsisLabel(this);
+    label->SetName(name);
+    label->SetParent(this);
+    label->SetAutoSize(false);
+    label->SetBounds(40, top, 105, 15);
+    label->SetCaption(caption);
+    label->SetTransparent(true);
+    label->SetVisible(false);
+    return label;
+}
+
+template <class Page> static Page* AddPage(TFormMain* form, const char* name) {
+    auto* page = new Page(form);
+    page->SetName(name);
+    page->SetParent(form);
+    page->SetBounds(155, 116, 595, 317);
+    page->SetVisible(false);
+    return page;
+}
+
+void TFormMain::CreatePageArea() {
+    PBoxBG = new TPaintBox(this);
+    PBoxBG->SetName("PBoxBG");
+    PBoxBG->SetParent(this);
+    PBoxBG->SetBounds(0, 0, 750, 460);
+    PBoxBG->OnPaint = [this](TObject* sender) { PBoxBGPaint(sender); };
+    ImgBG = new TImage(this);
+    ImgBG->SetName("ImgBG");
+    ImgBG->SetParent(this);
+    ImgBG->SetBounds(0, 0, 750, 460);
+    ImgBG->SetVisible(false);
+
+    LbLinkInfo = AddTab("LbLinkInfo", 250, "Link Info");
+    LbSiteSurvey = AddTab("LbSiteSurvey", 375, "Site Survey");
+    LbProfile = AddTab("LbProfile", 500, "Profile");
+    LbAdapter = AddTab("LbAdapter", 625, "Adapter");
+    LbAPInfo = AddTab("LbAPInfo", 250, "Link Info");
+    LbAPCfg = AddTab("LbAPCfg", 375, "Configuration");
+    LbAPFilter = AddTab("LbAPFilter", 500, "MAC Filter");
+
+    BtnSoftAP = AddModeButton("BtnSoftAP", 359);
+    LbSoftAP = AddModeLabel("LbSoftAP", 362, "AP Mode");
+    BtnStation = AddModeButton("BtnStation", 385);
+    BtnStation->SetAutoShape(true);
+    LbStation = AddModeLabel("LbStation", 388, "Station Mode");
+
+    FrameLinkInfo1 = AddPage<TFrameLinkInfo>(this, "FrameLinkInfo1");
+    FrameAdapter1 = AddPage<TFrameAdapter>(this, "FrameAdapter1");
+    FrameAPCfg1 = AddPage<TFrameAPCfg>(this, "FrameAPCfg1");
+    FrameAPFilter1 = AddPage<TFrameAPFilter>(this, "FrameAPFilter1");
+    FrameAPInfo1 = AddPage<TFrameAPInfo>(this, "FrameAPInfo1");
+    FrameSurvey1 = AddPage<TFrameSurvey>(this, "FrameSurvey1");
+    FrameProfile1 = AddPage<TFrameProfile>(this, "FrameProfile1");
+}
+
+TPropertyPageFrame* TFormMain::Page(int index) const {
+    TPropertyPageFrame* const pages[PageCount] = {FrameLinkInfo1, FrameAdapter1, FrameAPCfg1,
+                                                  FrameAPFilter1, FrameAPInfo1,  FrameSurvey1,
+                                                  FrameProfile1};
+    return index >= 0 && index < PageCount ? pages[index] : nullptr;
+}
+
+void TFormMain::FormCreate(TObject*) {
+    ApplySkin();
+    LoadTexts();
+    LoadCtrlState(this, "FormMain");
+    for (int i = 0; i < PageCount; ++i) {
+        Page(i)->InitPage();
+        Page(i)->Hide();
+    }
+    SetOperateMode(0);
+}
+
+TPropertyPageFrame* TFormMain::PageOfTab(TTrifaceLabel* tab) const {
+    if (tab == nullptr)
+        return nullptr;
+    if (tab == LbLinkInfo)
+        return FrameLinkInfo1;
+    if (tab == LbSiteSurvey)
+        return FrameSurvey1;
+    if (tab == LbProfile)
+        return FrameProfile1;
+    if (tab == LbAdapter)
+        return FrameAdapter1;
+    if (tab == LbAPInfo)
+        return FrameAPInfo1;
+    if (tab == LbAPCfg)
+        return FrameAPCfg1;
+    if (tab == LbAPFilter)
+        return FrameAPFilter1;
+    return nullptr;
+}
+
+TImage* TFormMain::BackgroundOfTab(TTrifaceLabel* tab) const {
+    if (!FormRes || !PageOfTab(tab))
+        return nullptr;
+    if (tab == LbLinkInfo)
+        return FormRes->ImgMainInfo;
+    if (tab == LbSiteSurvey)
+        return FormRes->ImgMainSurvey;
+    if (tab == LbProfile)
+        return FormRes->ImgMainProfile;
+    if (tab == LbAdapter)
+        return FormRes->ImgMainAdapter;
+    if (tab == LbAPInfo)
+        return FormRes->ImgAPInfo;
+    if (tab == LbAPCfg)
+        return FormRes->ImgAPCfg;
+    return FormRes->ImgAPFilter;
+}
+
+void TFormMain::SelectPage(TTrifaceLabel* tab, int param) {
+    TPropertyPageFrame* const newPage = PageOfTab(tab);
+    TImage* const newBackground = BackgroundOfTab(tab);
+    TPropertyPageFrame* const oldPage = CurrentPage;
+    if (oldPage && !oldPage->LeavePage(newPage, pdSwitch, 0))
+        return;
+    if (!newPage)
+        return;
+    if (!newPage->EnterPage(oldPage, pdSwitch, param))
+        return;
+    if (oldPage && oldPage != newPage)
+        oldPage->Hide();
+    newPage->Show();
+
+    TWinControl* list = nullptr;
+    if (newPage == FrameProfile1)
+        list = FrameProfile1->LvProf;
+    else if (newPage == FrameSurvey1)
+        list = FrameSurvey1->LvSite;
+    if (list && list->CanFocus() && Visible())
+        list->SetFocus();
+
+    if (CurrentTab)
+        CurrentTab->SetFontCr(1, kTabNormalColor);
+    tab->SetFontCr(1, kTabActiveColor);
+    CurrentPage = newPage;
+    CurrentTab = tab;
+    PageBackground = newBackground;
+    Repaint();
+}
+
+void TFormMain::ShowPage(int pageId) {
+    switch (pageId) {
+    case pgLinkInfo:
+        SelectPage(LbLinkInfo, 0);
+        break;
+    case pgProfile:
+        SelectPage(LbProfile, 0);
+        break;
+    case pgSiteSurvey:
+        SelectPage(LbSiteSurvey, pfNoScan);
+        break;
+    case pgAPInfo:
+        SelectPage(LbAPInfo, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::SetOperateMode(int mode) {
+    OperateMode = mode;
+    const bool ap = mode == 1;
+    for (TTrifaceLabel* tab : {LbLinkInfo, LbSiteSurvey, LbProfile, LbAdapter})
+        tab->SetVisible(mode == 0);
+    for (TTrifaceLabel* tab : {LbAPInfo, LbAPCfg, LbAPFilter})
+        tab->SetVisible(ap);
+    if (FormRes) {
+        SetSkinFaces(BtnSoftAP, ap ? FormRes->ImgBtnEnable : FormRes->ImgBtnDisable, nullptr,
+                     nullptr, false);
+        SetSkinFaces(BtnStation, ap ? FormRes->ImgBtnDisable : FormRes->ImgBtnEnable, nullptr,
+                     nullptr, BtnStation->AutoShape());
+    }
+    if (ap) {
+        SelectPage(LbAPInfo, 0);
+        SetTrayPicture(tiAPMode);
+    } else {
+        SelectPage(LbLinkInfo, 0);
+        SetTrayPicture(tiNotConnected);
+    }
+    Application->ProcessMessages();
+}
+
+void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
+    for (int i = 0; i < PageCount; ++i)
+        Page(i)->AttachAdapter(engine, kind, mode);
+}
+
+void TFormMain::NotifyPages(CNICAdapter* engine, int code, int param) {
+    for (int i = 0; i < PageCount; ++i)
+        Page(i)->AdapterNotify(engine, code, param);
+}
+
+void TFormMain::LbLinkInfoMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    auto* tab = dynamic_cast<TTrifaceLabel*>(Sender);
+    if (tab && tab != CurrentTab)
+        SelectPage(tab, 0);
+}
+
+void TFormMain::PBoxBGPaint(TObject*) {
+    if (PageBackground && PageBackground->Picture()->Graphic())
+        PBoxBG->Canvas()->Draw(0, 0, PageBackground->Picture()->Graphic());
+}
+
+void TFormMain::BtnSoftAPClick(TObject* Sender) {
+    const int newMode = Sender == BtnSoftAP ? 1 : 0;
+    if (newMode == OperateMode)
+        return;
+    CNICAdapter* const engine = Adapter.get();
+    if (!engine) {
+        SetOperateMode(newMode);
+        return;
+    }
+    AttachPages(engine, akDetach, OperateMode);
+    SetOperateMode(newMode);
+    engine->WriteSet(AnsiString("OperateMode"), newMode);
+    AttachPages(engine, akAttach, newMode);
+    if (engine->EnableAntenna)
+        engine->SetAntenna(static_cast<std::uint8_t>(
+            newMode == 1 ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
+    if (!engine->EnableZeroCfg) {
+        if (newMode == 1)
+            FrameAPInfo1->InitConnect();
+        else
+            FrameProfile1->InitConnect();
+    }
+}
+
+void TFormMain::WndProc(TMessage& message) {
+    if (NotifyMsg != 0 && message.Msg == NotifyMsg) {
+        const int code = static_cast<int>(message.WParam);
+        const int param = static_cast<int>(message.LParam);
+        message.Result = 0;
+        switch (code) {
+        case ncOpen:
+            MenuItOpenClick(MenuItOpen);
+            break;
+        case ncDeviceEvent:
+            DeviceEvent(param);
+            break;
+        case ncStatus:
+        case ncZeroCfg:
+        case ncApplyStart:
+        case ncProfListChanged:
+            AdapterEvent(code, param);
+            break;
+        case ncSaveProfile:
+            message.Result = SaveProfileRequest(message.LParam);
+            return;
+        case ncClose:
+            MenuItCloseClick(MenuItClose);
+            return;
+        case ncShowPage:
+            ShowPage(param);
+            return;
+        case ncProfilePage:
+            SelectPage(LbProfile, param);
+            return;
+        default:
+            break;
+        }
+        TFormBase::WndProc(message);
+        return;
+    }
+    if (message.Msg == WM_ERASEBKGND && PageBackground) {
+        message.Result = 1;
+        return;
+    }
+    TFormBase::WndProc(message);
+}
+
+LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
+    if (flags & 1)
+        return 0;
+    return FrameProfile1->SaveProfile(static_cast<int>(flags)) ? 1 : 0;
+}
+
+TFormMain::~TFormMain() {
+    // FormDestroy: the pages finish, then the engine and the detection go.
+    for (int i = 0; i < PageCount; ++i)
+        Page(i)->DonePage();
+    ReleaseEngineAndDetection();
+    if (FormMain == this)
+        FormMain = nullptr;
+}

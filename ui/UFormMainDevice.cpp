@@ -1,0 +1,191 @@
+// TFormMain: the adapter engine's notifications and the device life cycle.
+
+#include "ui/UFormMain.h"
+
+#include "core/DetectWindow.h"
+#include "core/UNICAdapter.h"
+#include "core/UThrdCloseForm.h"
+#include "core/Udebug.h"
+#include "core/WLRecords.h"
+
+#include <cstring>
+
+int ValidOperateMode(int mode) {
+    return mode == 1 ? 1 : 0;
+}
+
+void TFormMain::Startup(int startFlags) {
+    StartFlags = startFlags;
+    if (!ThrdDetect) {
+        if (seams_.MakeDetect) {
+            detect_ = seams_.MakeDetect(sink_.get());
+        } else {
+            DetectContext context;
+            context.MakeWindow = MakeVclDetectWindow;
+            detect_ = std::make_unique<CThrdDetect>(sink_.get(), std::move(context));
+        }
+        ThrdDetect = detect_.get();
+    }
+    SetTrayPicture(tiNotConnected);
+    TrayIconMain->SetVisible((StartFlags & sfTrayIcon) != 0);
+}
+
+void TFormMain::AdapterEvent(int code, int param) {
+    CNICAdapter* const engine = Adapter.get();
+    if (!engine)
+        return;
+    if (code == ncStatus)
+        UpdateTrayIcon();
+    else if (code == ncApplyStart && (param & 1) == 0)
+        SetTrayPicture(tiNotConnected);
+    NotifyPages(engine, code, param);
+    if (code == ncZeroCfg)
+        ZeroConfigChanged(param == 1);
+}
+
+void TFormMain::ZeroConfigChanged(bool on) {
+    if (on) {
+        new CThrdCloseForm(); // frees itself when the stacked dialogs are closed
+        SetTrayPicture(tiNotConnected);
+        Hide();
+        return;
+    }
+    if (OperateMode == 1) {
+        FrameAPInfo1->InitConnect();
+        ShowPage(pgAPInfo);
+    } else {
+        FrameProfile1->InitConnect();
+        ShowPage(pgLinkInfo);
+    }
+}
+
+void TFormMain::DeviceEvent(int kind) {
+    if (DetachingFlag)
+        return;
+    if (kind == deListChanged) {
+        TDevInfoList devices;
+        if (seams_.GetDevList)
+            seams_.GetDevList(devices);
+        else if (ThrdDetect)
+            ThrdDetect->GetDevList(devices);
+        if (!SelectedDevice) {
+            if (!devices.empty())
+                AttachDevice(&devices.front());
+            return;
+        }
+        bool present = false;
+        for (const TDevInfo& device : devices)
+            present = present || SameDevice(device, *SelectedDevice);
+        if (!present)
+            DetachDevice();
+    } else if (kind == deListCleared && SelectedDevice) {
+        DetachDevice();
+    }
+}
+
+void TFormMain::AttachDevice(const TDevInfo* device) {
+    if (SelectedDevice || !device)
+        return;
+    SelectedDevice = std::make_unique<TDevInfo>(*device);
+    DebugLog("Select Dev: <%s><%s><%s>", TextField(SelectedDevice->Desc).c_str(),
+             TextField(SelectedDevice->HWID).c_str(), TextField(SelectedDevice->Index).c_str());
+    if (!Adapter) {
+        if (seams_.MakeAdapter)
+            Adapter = seams_.MakeAdapter(sink_.get(), *SelectedDevice, StartFlags);
+        else
+            Adapter = std::make_unique<CNICAdapter>(sink_.get(), *SelectedDevice, StartFlags);
+    }
+    CNICAdapter* const engine = Adapter.get();
+
+    const bool service = (StartFlags & sfService) != 0;
+    WLProfile last{};
+    int mode = 0;
+    if (service) {
+        last = engine->DefProf;
+        engine->GetLastApplyProfile(&last);
+        mode = ValidOperateMode(static_cast<int>(last.FuncMode));
+    } else {
+        mode = ValidOperateMode(engine->ReadSet(AnsiString("OperateMode"), 0));
+    }
+    if (engine->EnableAntenna)
+        engine->SetAntenna(static_cast<std::uint8_t>(
+            mode != 0 ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
+    SetOperateMode(mode);
+    BtnSoftAP->SetEnabled(engine->EnableSoftAP);
+    BtnStation->SetEnabled(engine->EnableSoftAP);
+    if (engine->EnableSoftAP)
+        LoadAPProfile(&GlobalVar.APProf);
+    AttachPages(engine, akAttach, mode);
+    if (service) {
+        if (!engine->EnableZeroCfg)
+            engine->Connect(last);
+        return;
+    }
+    if (!engine->EnableZeroCfg) {
+        if (mode != 0)
+            FrameAPInfo1->InitConnect();
+        else
+            FrameProfile1->InitConnect();
+    }
+    SetTrayPicture(tiNotConnected);
+    if (!TrayIconMain->Visible())
+        TrayIconMain->SetVisible(true);
+}
+
+void TFormMain::LoadAPProfile(WLProfile* target) {
+    CNICAdapter* const engine = Adapter.get();
+    if (!engine || !target)
+        return;
+    std::vector<WLProfile> profiles;
+    engine->GetProfileList(pkAP, profiles);
+    std::memcpy(target, profiles.empty() ? &engine->DefAPProf : &profiles.front(),
+                sizeof(WLProfile));
+}
+
+void TFormMain::DetachDevice() {
+    DetachingFlag = true;
+    try {
+        new CThrdCloseForm([this](TThread*) { ReleaseDevice(); });
+    } catch (...) {
+        DetachingFlag = false;
+        throw;
+    }
+}
+
+void TFormMain::ReleaseDevice() {
+    // However the release ends, device notices are taken again afterwards.
+    struct ClearDetaching {
+        bool& flag;
+        ~ClearDetaching() { flag = false; }
+    } clear{DetachingFlag};
+    if (!SelectedDevice)
+        return;
+    AttachPages(Adapter.get(), akDetach, OperateMode);
+    BtnSoftAP->SetEnabled(false);
+    BtnStation->SetEnabled(false);
+    Adapter.reset();
+    SelectedDevice.reset();
+    DetachingFlag = false;
+    if ((StartFlags & sfService) == 0) {
+        SetTrayPicture(tiNotConnected);
+        if ((StartFlags & sfTrayIcon) == 0) {
+            TrayIconMain->SetVisible(false);
+            Hide();
+        }
+    }
+    // Device notices were dropped during the release: an adapter detected
+    // meanwhile (or still there) is attached now rather than at the next
+    // change of the detected list.
+    DeviceEvent(deListChanged);
+}
+
+void TFormMain::ReleaseEngineAndDetection() {
+    // The engine's apply pauses the detection through ThrdDetect until the
+    // engine thread has ended, so the engine goes first.
+    Adapter.reset();
+    SelectedDevice.reset();
+    if (detect_) {
+        detect_.reset();
+        ThrdDetect = nullptr;
+    }
+}

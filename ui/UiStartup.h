@@ -1,0 +1,14 @@
+#pragma once
+// The windows' part of the program's start: the steps after the instance
+// mutex is held, up to the end of the message loop.
+
+#include "core/Udefine.h"
+
+// Initialises the class library's application with the program's title and
+// creates the skin form, owned by the application, in FormRes.
+void CreateApplicationAndSkin();
+
+// The window steps the entry point runs (see RunTorvane): application and
+// skin form, the message loop, and after it the skin form deleted. Returns
+// the exit status: 0, or 1 when the start fails on the way.
+int RunWindowSteps(StartFlags flags);
