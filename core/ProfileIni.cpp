@@ -2,6 +2,7 @@
 // driven by one table of keys, places, widths, forms and defaults.
 #include "core/Udebug.h"
 #include "core/Udefine.h"
+#include "core/Uutility.h"
 #include "platform/DataProtect.h"
 #include "vcl/Classes.h"
 #include "vcl/IniFiles.h"
@@ -123,16 +124,6 @@ template <typename Visit> void ForEachKey(Visit visit) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 AnsiString BytesText(const std::uint8_t* bytes, std::size_t count) {
     AnsiString text;
     for (std::size_t i = 0; i < count; ++i)
@@ -146,8 +137,8 @@ AnsiString BytesText(const std::uint8_t* bytes, std::size_t count) {
 void DecodeBytes(const AnsiString& text, std::uint8_t* bytes, std::size_t count) {
     const std::string& digits = text.str();
     for (std::size_t i = 0; i < count && 2 * i + 1 < digits.size(); ++i) {
-        const int high = HexDigit(digits[2 * i]);
-        const int low = HexDigit(digits[2 * i + 1]);
+        const int high = HexDigitValue(digits[2 * i]);
+        const int low = HexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)
             return;
         bytes[i] = static_cast<std::uint8_t>(high * 16 + low);

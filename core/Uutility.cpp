@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -21,8 +19,6 @@ int HexDigitValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 void ConvertLineBreaks(AnsiString& text) {
     for (int at = text.Pos("\\n"); at > 0; at = text.Pos("\\n")) {

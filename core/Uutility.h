@@ -35,3 +35,5 @@ int HexTextToBytes(const AnsiString& text, std::uint8_t* out, std::size_t outSiz
 
 // True when every character is a hexadecimal digit (also for the empty text).
 bool IsHexText(const AnsiString& text);
+// The value of one hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);

@@ -56,20 +56,4 @@ FormFixture::FormFixture() : form_(std::make_unique<TForm>(nullptr)) {
 
 FormFixture::~FormFixture() = default;
 
-namespace {
-
-class ControlsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Application->Initialize();
-        Application->SetExceptionBox([](const AnsiString&, const AnsiString&) {});
-        Application->SetExceptionLog([](const AnsiString&) {});
-    }
-    void TearDown() override { Application->DestroyComponents(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
-
-} // namespace
 } // namespace ctltest

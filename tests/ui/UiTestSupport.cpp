@@ -43,20 +43,4 @@ void IniFixture::WriteStrings(const std::string& text) {
     std::ofstream(dir_ / "strings.ini", std::ios::binary) << text;
 }
 
-namespace {
-
-class UiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Application->Initialize();
-        Application->SetExceptionBox([](const AnsiString&, const AnsiString&) {});
-        Application->SetExceptionLog([](const AnsiString&) {});
-    }
-    void TearDown() override { Application->DestroyComponents(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
-} // namespace
 } // namespace uitest

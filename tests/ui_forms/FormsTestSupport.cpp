@@ -87,20 +87,4 @@ void SkinFixture::CreateSkin() {
     FormRes = new TFormRes(Application);
 }
 
-namespace {
-
-class FormsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Application->Initialize();
-        Application->SetExceptionBox([](const AnsiString&, const AnsiString&) {});
-        Application->SetExceptionLog([](const AnsiString&) {});
-    }
-    void TearDown() override { Application->DestroyComponents(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new FormsEnvironment);
-
-} // namespace
 } // namespace formstest
