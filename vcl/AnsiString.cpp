@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::string FormatV(const char* format, va_list args) {
     va_list copy;
@@ -140,8 +146,8 @@ AnsiString AnsiString::SubString(int start, int count) const {
     if (count <= 0 || start > Length()) {
         return {};
     }
-    return AnsiString(data_.substr(static_cast<std::size_t>(start - 1),
-                                   static_cast<std::size_t>(count)));
+    return AnsiString(
+        data_.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
 }
 
 int AnsiString::Pos(const AnsiString& sub) const {
@@ -165,9 +171,13 @@ AnsiString& AnsiString::Insert(const AnsiString& text, int index) {
     return *this;
 }
 
-void AnsiString::SetLength(int length) { data_.resize(static_cast<std::size_t>(std::max(length, 0))); }
+void AnsiString::SetLength(int length) {
+    data_.resize(static_cast<std::size_t>(std::max(length, 0)));
+}
 
-AnsiString AnsiString::Trim() const { return TrimLeft().TrimRight(); }
+AnsiString AnsiString::Trim() const {
+    return TrimLeft().TrimRight();
+}
 
 AnsiString AnsiString::TrimLeft() const {
     std::size_t i = 0;
@@ -267,14 +277,24 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
     return x.size() < y.size() ? -1 : 1;
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+bool SameText(const AnsiString& a, const AnsiString& b) {
+    return CompareText(a, b) == 0;
+}
 
-AnsiString IntToStr(long long value) { return AnsiString::Fmt("%lld", value); }
+AnsiString IntToStr(long long value) {
+    return AnsiString::Fmt("%lld", value);
+}
 
 AnsiString IntToHex(unsigned long long value, int digits) {
     return AnsiString::Fmt("%0*llX", std::max(digits, 0), value);
 }
 
-AnsiString UpperCase(const AnsiString& s) { return s.UpperCase(); }
-AnsiString LowerCase(const AnsiString& s) { return s.LowerCase(); }
-AnsiString Trim(const AnsiString& s) { return s.Trim(); }
+AnsiString UpperCase(const AnsiString& s) {
+    return s.UpperCase();
+}
+AnsiString LowerCase(const AnsiString& s) {
+    return s.LowerCase();
+}
+AnsiString Trim(const AnsiString& s) {
+    return s.Trim();
+}

@@ -46,9 +46,9 @@ public:
     AnsiString LowerCase() const;
 
     // Decimal with a sign, or hexadecimal after "0x", "0X" or "$".
-    int ToInt() const;  // throws EConvertError
+    int ToInt() const; // throws EConvertError
     int ToIntDef(int fallback) const;
-    bool TryToInt(int& value) const;  // value is untouched on failure
+    bool TryToInt(int& value) const; // value is untouched on failure
 
     // The longest prefix of at most maxBytes bytes that does not split a
     // UTF-8 sequence.
@@ -73,9 +73,7 @@ public:
     }
     friend AnsiString operator+(AnsiString a, const AnsiString& b) { return a += b; }
     friend AnsiString operator+(AnsiString a, const char* b) { return a += b; }
-    friend AnsiString operator+(const char* a, const AnsiString& b) {
-        return AnsiString(a) += b;
-    }
+    friend AnsiString operator+(const char* a, const AnsiString& b) { return AnsiString(a) += b; }
     friend bool operator==(const AnsiString& a, const AnsiString& b) = default;
     friend bool operator==(const AnsiString& a, const char* b) { return a.data_ == (b ? b : ""); }
     friend std::strong_ordering operator<=>(const AnsiString& a, const AnsiString& b) {

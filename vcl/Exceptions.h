@@ -17,11 +17,11 @@ private:
     AnsiString message_;
 };
 
-#define TORVANE_DECLARE_EXCEPTION(Name, Base)                                                 \
-    class Name : public Base {                                                                 \
-    public:                                                                                    \
-        using Base::Base;                                                                      \
-        const char* ClassName() const override { return #Name; }                              \
+#define TORVANE_DECLARE_EXCEPTION(Name, Base)                                                      \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+        const char* ClassName() const override { return #Name; }                                   \
     }
 
 TORVANE_DECLARE_EXCEPTION(EConvertError, Exception);

@@ -10,9 +10,12 @@ TEST(Utility, ConvertLineBreaks) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\\nb", "a\nb"},  {"a\\\\nb", "a\\\nb"}, // two backslashes: one stays before the line
-                                                   // feed
-        {"\\n\\n", "\n\n"}, {"a\\tb\\", "a\\tb\\"}, {"", ""},
+        {"a\\nb", "a\nb"},
+        {"a\\\\nb", "a\\\nb"}, // two backslashes: one stays before the line
+                               // feed
+        {"\\n\\n", "\n\n"},
+        {"a\\tb\\", "a\\tb\\"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         AnsiString text = c.in;

@@ -32,12 +32,13 @@ TEST(AnsiString, FieldCopyNeverSplitsUtf8AndAlwaysTerminates) {
 TEST(AnsiString, CaseRulesTouchAsciiLettersOnly) {
     EXPECT_EQ(CompareText("Home-AP", "home-ap"), 0);
     EXPECT_LT(CompareText("abc", "ABD"), 0);
-    EXPECT_NE(CompareText("\xC3\xA9", "\xC3\x89"), 0);  // é and É differ
+    EXPECT_NE(CompareText("\xC3\xA9", "\xC3\x89"), 0); // é and É differ
     EXPECT_EQ(AnsiString("aB\xC3\xA9").UpperCase(), "AB\xC3\xA9");
 }
 
 TEST(TestEnvironment, EveryVariableReachesTheTests) {
-    for (const char* name : {"QT_QPA_PLATFORM", "LC_ALL", "TORVANE_SOURCE_DIR", "TORVANE_BIN_DIR"}) {
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "LC_ALL", "TORVANE_SOURCE_DIR", "TORVANE_BIN_DIR"}) {
         EXPECT_NE(std::getenv(name), nullptr) << name;
     }
 }

@@ -147,9 +147,9 @@ TEST_F(ListViewTest, WhatTheHeaderHookDrawsIsShown) {
     list->fillHeaderRed = true;
     const QImage image = guitest::Grab(&form);
     QHeaderView* header = Tree()->header();
-    const QPoint centre = header->mapTo(form.Widget(), QPoint(header->sectionViewportPosition(1) +
-                                                                  header->sectionSize(1) / 2,
-                                                              header->height() / 2));
+    const QPoint centre = header->mapTo(
+        form.Widget(), QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                              header->height() / 2));
     EXPECT_EQ(image.pixelColor(centre), QColor(Qt::red));
 }
 
