@@ -29,9 +29,13 @@ struct SyncState {
     std::thread::id mainThread;
 };
 
+// Lives to the end of the process and is never destroyed: a thread still
+// waiting for the main thread when the program exits (a self-freeing thread
+// whose last call never ran) would otherwise block the exit, because a
+// condition variable cannot be destroyed while it has waiters.
 SyncState& Sync() {
-    static SyncState state;
-    return state;
+    static SyncState* const state = new SyncState;
+    return *state;
 }
 
 } // namespace

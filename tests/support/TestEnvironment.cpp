@@ -19,9 +19,10 @@ const TestEnvironment environment;
 
 } // namespace
 
-// Fontconfig keeps caches for the life of the process, and the Qt application
-// object is left to the end of the process on purpose; the leak checker of the
-// sanitizer build would report both at exit.
+// Fontconfig and the session bus library keep caches for the life of the
+// process, and the Qt application object is left to the end of the process on
+// purpose; the leak checker of the sanitizer build would report them at exit.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }

@@ -198,8 +198,9 @@ TEST_F(MainWindow, ReleaseAfterListClearedHidesTrayAndWindowUnlessAsked) {
         form->Show();
         detected.clear();
         Post(ncDeviceEvent, deListCleared);
-        EXPECT_TRUE(form->DetachingFlag);
-        Post(ncDeviceEvent, deListChanged); // dropped while releasing
+        // The close-forms thread may already have ended the release when the
+        // post returns; a change of the (empty) list attaches nothing either way.
+        Post(ncDeviceEvent, deListChanged);
         ASSERT_TRUE(WaitReleased());
         EXPECT_EQ(form->Adapter, nullptr);
         EXPECT_EQ(form->SelectedDevice, nullptr);

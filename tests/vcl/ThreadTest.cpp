@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -202,3 +209,37 @@ TEST_F(ThreadTest, FreeOnTerminateDeletesTheObjectAfterOnTerminate) {
 }
 
 } // namespace
+
+TEST(ThreadExit, AThreadStillWaitingForTheMainThreadDoesNotBlockTheExit) {
+    // A self-freeing thread whose end handler waits for a main loop that no
+    // longer runs, as when the program quits while such a thread is busy.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TThread::SetMainThreadRunner([](std::function<void()>) {}); // never runs a call
+        class Waiting : public TThread {
+        public:
+            Waiting() : TThread(false) {
+                FreeOnTerminate = true;
+                AfterConstruction();
+            }
+
+        protected:
+            void Execute() override {
+                Synchronize([] {});
+            }
+        };
+        new Waiting;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::exit(0);
+    }
+    int status = -1;
+    for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the exit blocked";
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+}
