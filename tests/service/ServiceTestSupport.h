@@ -72,6 +72,12 @@ inline bool WaitUntil(const std::function<bool()>& done, int boundSeconds = 60) 
 inline void WriteRecorder(const std::string& path) {
     WriteFile(path,
               "#!/bin/sh\n"
+              // The signal state is read first, with builtins only: while the
+              // shell waits for a command it runs, it blocks signals itself.
+              "sig=\n"
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in Sig[BI][lg][kn]:*) sig=\"$sig$line\n\";; esac\n"
+              "done < /proc/$$/status\n"
               "dir=$(dirname \"$0\")\n"
               "{\n"
               "  printf 'cwd=%s\\n' \"$(pwd -P)\"\n"
@@ -79,7 +85,7 @@ inline void WriteRecorder(const std::string& path) {
               "  for a in \"$@\"; do printf 'arg=[%s]\\n' \"$a\"; done\n"
               "  printf 'pid=%s\\n' \"$$\"\n"
               "  printf 'sid=%s\\n' \"$(cut -d' ' -f6 /proc/$$/stat)\"\n"
-              "  grep -E '^Sig(Blk|Ign):' /proc/$$/status\n"
+              "  printf '%s' \"$sig\"\n"
               "} > \"$dir/record.tmp\"\n"
               "mv \"$dir/record.tmp\" \"$dir/record\"\n"
               "if [ -e \"$dir/hold\" ]; then exec sleep 600; fi\n",
