@@ -19,7 +19,9 @@ pid=""
 xvfb=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    # The X server is waited for: one still shutting down removes the socket
+    # of the display a following run may already have taken.
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
