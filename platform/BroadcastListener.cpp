@@ -102,20 +102,10 @@ private:
 
     void Run() {
         SetCurrentThreadStopEvent(stopEvent_);
-        for (;;) {
-            pollfd polls[2] = {{socket_.Get(), POLLIN, 0}, {wake_.Get(), POLLIN, 0}};
-            if (::poll(polls, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            if (polls[1].revents != 0)
-                return;
-            if (polls[0].revents & POLLIN) {
-                UniqueFd connection(::accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-                if (connection.Valid())
-                    Serve(connection);
-            }
+        while (detail::WaitReadable(socket_, wake_)) {
+            UniqueFd connection(::accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (connection.Valid())
+                Serve(connection);
         }
     }
 

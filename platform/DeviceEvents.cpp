@@ -73,17 +73,7 @@ public:
 private:
     void Run() {
         std::vector<char> buffer(16384);
-        for (;;) {
-            pollfd polls[2] = {{socket_.Get(), POLLIN, 0}, {wake_.Get(), POLLIN, 0}};
-            if (::poll(polls, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            if (polls[1].revents != 0)
-                return;
-            if ((polls[0].revents & POLLIN) == 0)
-                continue;
+        while (detail::WaitReadable(socket_, wake_)) {
             sockaddr_nl sender{};
             socklen_t senderSize = sizeof(sender);
             const ssize_t n = ::recvfrom(socket_.Get(), buffer.data(), buffer.size(), 0,

@@ -1,6 +1,8 @@
 // Owner of a file descriptor (internal to platform/).
 #pragma once
 
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,5 +35,22 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Blocks until fd is readable or the wake descriptor is signalled; false when
+// woken (the caller's thread is to end) or polling fails.
+inline bool WaitReadable(const UniqueFd& fd, const UniqueFd& wake) {
+    for (;;) {
+        pollfd polls[2] = {{fd.Get(), POLLIN, 0}, {wake.Get(), POLLIN, 0}};
+        if (::poll(polls, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (polls[1].revents != 0)
+            return false;
+        if (polls[0].revents & POLLIN)
+            return true;
+    }
+}
 
 } // namespace platform::detail

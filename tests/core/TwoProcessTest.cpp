@@ -2,6 +2,8 @@
 // each run in a private runtime folder so that parallel tests never meet.
 #include "SpineTestSupport.h"
 
+#include "tests/support/Spawn.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,8 +16,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using spine_test::BinDir;
 using spine_test::ReadFile;
@@ -63,36 +63,17 @@ protected:
     }
 
     pid_t Start(const std::string& folder, std::vector<std::string> args = {}) {
-        std::vector<std::string> envText;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (!env_.count(entry.substr(0, entry.find('='))))
-                envText.push_back(entry);
-        }
-        for (const auto& [key, value] : env_)
-            envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : envText)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = folder + "/Torvane";
-        std::vector<char*> argv{program.data()};
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-                  0);
+        const pid_t pid =
+            testsupport::SpawnWithEnvironment(folder + "/Torvane", std::move(args), env_);
         running_.push_back(pid);
         return pid;
     }
 
     // Exit status of a process that ends by itself.
     int Wait(pid_t pid) {
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        const int status = testsupport::WaitForExit(pid);
         std::erase(running_, pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
     }
 
     int Run(const std::string& folder, std::vector<std::string> args = {}) {

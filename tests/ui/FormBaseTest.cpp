@@ -14,14 +14,7 @@
 namespace {
 
 using FormBase = uitest::IniFixture;
-
-template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if (parent)
-        c->SetParent(parent);
-    return c;
-}
+using uitest::Make;
 
 } // namespace
 

@@ -9,14 +9,7 @@
 namespace {
 
 using PageFrame = uitest::IniFixture;
-
-template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if (parent)
-        c->SetParent(parent);
-    return c;
-}
+using uitest::Make;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // file.
 
 #include "vcl/AnsiString.h"
+#include "vcl/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -26,5 +27,15 @@ protected:
 private:
     std::filesystem::path dir_;
 };
+
+// A named component owned by owner, placed on parent when one is given; the
+// owner frees it.
+template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    if (parent)
+        c->SetParent(parent);
+    return c;
+}
 
 } // namespace uitest

@@ -4,7 +4,9 @@
 
 #include "SpineTestSupport.h"
 
+#include "tests/support/Spawn.h"
 #include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,8 +17,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using spine_test::BinDir;
@@ -53,35 +53,16 @@ protected:
     }
 
     pid_t Start(std::vector<std::string> args = {}) {
-        std::vector<std::string> envText;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (!env_.count(entry.substr(0, entry.find('='))))
-                envText.push_back(entry);
-        }
-        for (const auto& [key, value] : env_)
-            envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : envText)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = app_ + "/Torvane";
-        std::vector<char*> argv{program.data()};
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-                  0);
+        const pid_t pid =
+            testsupport::SpawnWithEnvironment(app_ + "/Torvane", std::move(args), env_);
         running_.push_back(pid);
         return pid;
     }
 
     int Wait(pid_t pid) {
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        const int status = testsupport::WaitForExit(pid);
         std::erase(running_, pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
     }
 
     // Waits until the instance listens for other instances.
