@@ -1,0 +1,6 @@
+#include "ui/wizard/UFrameConfirm.h"
+
+#include "ui/UFormRes.h"
+
+TFrameConfirm::TFrameConfirm(TComponent* AOwner)
+    : TPlaceholderPage(AOwner, "FrameConfirm", [] { return FormRes->ImgFrProfSet; }) {}
