@@ -62,7 +62,7 @@ TEST_F(ProfilePageTest, ListsTheStoredProfilesSortedWithTheFirstSelected) {
     EXPECT_EQ(SelectedName(), "alpha");
     EXPECT_TRUE(page->BtnAdd->Enabled());
     EXPECT_TRUE(page->BtnEdit->Enabled());
-    EXPECT_EQ(page->LblNetType->Caption(), GlobalVar.CommonStr[ctInfrastructure]);
+    EXPECT_EQ(page->LblNetType->Caption(), GlobalVar.CommonStr[ctAdHoc]);
 }
 
 TEST_F(ProfilePageTest, AddProposesTheFirstFreeNumberedNameAndOpensTheWizard) {
@@ -82,7 +82,7 @@ TEST_F(ProfilePageTest, AddProposesTheFirstFreeNumberedNameAndOpensTheWizard) {
     EXPECT_TRUE(page->EnterPage(nullptr, pdSwitch, 0));
     EXPECT_FALSE(page->FrameProfSet1->Visible());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Default", "default_1"}));
-    EXPECT_EQ(engine_test::Fake().Names(), (std::vector<std::string>{"Default", "default_1"}));
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"Default", "default_1"}));
 }
 
 TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheRowThatTakesItsPlace) {
@@ -106,8 +106,8 @@ TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheRowThatTakesItsPlace) {
 
 TEST_F(ProfilePageTest, TheActiveRowFollowsTheProfileBeingApplied) {
     Attach({"a", "b"});
-    adapter->ActivePoint.Exchange(std::make_unique<WLProfile>(*page->ProfileOf(
-        page->LvProf->Items()->Item(1))));
+    adapter->ActivePoint.Exchange(
+        std::make_unique<WLProfile>(*page->ProfileOf(page->LvProf->Items()->Item(1))));
     EXPECT_FALSE(Marked(1));
     page->AdapterNotify(adapter.get(), ncApplyStart, pkStation);
     EXPECT_FALSE(Marked(0));
@@ -122,7 +122,7 @@ TEST_F(ProfilePageTest, InitConnectTakesTheLastProfileByExactNameElseTheFirstRow
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         Attach({"alpha", "beta"});
-        adapter->WriteSet(NICKey::LastProf, AnsiString(c.last));
+        adapter->WriteSet(AnsiString("LastProf"), AnsiString(c.last));
         page->InitConnect();
         EXPECT_EQ(PendingName(), c.connected);
         page->AttachAdapter(nullptr, akDetach, pkStation);
@@ -150,7 +150,7 @@ TEST_F(ProfilePageTest, AnEditFindsItsRowIgnoringLetterCase) {
     GlobalVar.EditProf = engine_test::Profile("HOME");
     EXPECT_TRUE(page->SaveProfile(pfEdit));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"HOME"}));
-    EXPECT_EQ(engine_test::Fake().Names(), (std::vector<std::string>{"HOME"}));
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"HOME"}));
 }
 
 TEST_F(ProfilePageTest, ASaveFromOutsideTheWizardNeverTakesTheWizardsProfile) {
@@ -160,7 +160,7 @@ TEST_F(ProfilePageTest, ASaveFromOutsideTheWizardNeverTakesTheWizardsProfile) {
     GlobalVar.EditProf = engine_test::Profile("elsewhere");
     EXPECT_FALSE(page->SaveProfile(pfEdit));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(engine_test::Fake().Names(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(ProfilePageTest, AStoreThatFailsIsReportedAndChangesNothing) {
@@ -177,6 +177,7 @@ TEST_F(ProfilePageTest, EnteringFromTheSurveyNeedsAnEngine) {
     GlobalVar.EditProf.EncryptionMethod = stWEP;
     EXPECT_FALSE(page->EnterPage(nullptr, pdSwitch, pfFromSurvey));
     Attach({});
+    GlobalVar.EditProf.EncryptionMethod = stWEP;
     EXPECT_TRUE(page->EnterPage(nullptr, pdSwitch, pfFromSurvey));
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameWEP1);
     EXPECT_EQ(page->FrameProfSet1->ReturnPage, pgSiteSurvey);

@@ -1,6 +1,7 @@
 #include "StationPagesFixture.h"
 
 #include "core/Udefine.h"
+#include "platform/WinMessages.h"
 #include "ui/UFormRes.h"
 #include "ui/UiHooks.h"
 #include "vcl/IniFiles.h"
@@ -45,8 +46,8 @@ void RecordingForm::WndProc(TMessage& message) {
     if (NotifyMsg != 0 && message.Msg == NotifyMsg) {
         const int code = static_cast<int>(message.WParam);
         notices.push_back({code, static_cast<int>(message.LParam)});
-        message.Result = (code == ncSaveProfile && onSave) ? onSave(static_cast<int>(message.LParam))
-                                                           : 0;
+        message.Result =
+            (code == ncSaveProfile && onSave) ? onSave(static_cast<int>(message.LParam)) : 0;
         return;
     }
     TForm::WndProc(message);
@@ -121,6 +122,14 @@ void PageFixture::Status(const WLStatus& status) {
 void PageFixture::ProcessEvents() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::vector<std::string> PageFixture::StoredStations() {
+    std::vector<std::string> names;
+    for (const auto& stored : engine_test::Fake().profiles)
+        if (stored.profile.FuncMode == pkStation)
+            names.push_back(stored.name);
+    return names;
 }
 
 std::vector<Notice> PageFixture::TakeNotices() {

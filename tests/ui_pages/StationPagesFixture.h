@@ -46,6 +46,8 @@ protected:
     // The engine's collected status.
     void Status(const WLStatus& status);
     void ProcessEvents();
+    // The station profiles in the library (the engine adds an AP default).
+    static std::vector<std::string> StoredStations();
     // The notices the main form received since the last call.
     std::vector<Notice> TakeNotices();
 

@@ -2,10 +2,10 @@
 // save that the store refuses.
 
 #include "StationPagesFixture.h"
+#include "core/WLRecords.h"
 #include "ui/pages/UFrameProfile.h"
 #include "ui/wizard/UFrameConfirm.h"
 #include "ui/wizard/UFrameWireless.h"
-#include "core/WLRecords.h"
 
 namespace pages_test {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameActive1);
     EXPECT_EQ(page->LvProf->Items()->Count(), 1);
     EXPECT_EQ(page->LvProf->Items()->Item(0)->SubItems()->Strings(0), "renamed");
-    EXPECT_EQ(engine_test::Fake().Names(), (std::vector<std::string>{"renamed"}));
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"renamed"}));
 }
 
 } // namespace

@@ -99,16 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WizardHostTest, FromTheSurveyStartsAtTheSecurityPageAndNeverAtTheBandPage) {
     adapter->SupportMode = wmABG;
     const std::pair<int, std::string> firsts[] = {
-        {stWEP, kWEP},   {stWPAPSK, kPSK}, {stWPA2PSK, kPSK}, {stWPA, kDot},
-        {stRADIUS, kDot}, {stWPA2, kDot},  {stNone, kSum},    {5, kSum}};
+        {stWEP, kWEP},    {stWPAPSK, kPSK}, {stWPA2PSK, kPSK}, {stWPA, kDot},
+        {stRADIUS, kDot}, {stWPA2, kDot},   {stNone, kSum},    {5, kSum}};
     for (const auto& [encryption, first] : firsts) {
         SCOPED_TRACE(encryption);
         Profile(1, encryption, wmABG);
         ASSERT_TRUE(host->EnterPage(nullptr, pgSiteSurvey, pfFromSurvey));
         EXPECT_EQ(Current(), first);
         host->BtnNext->Click();
-        if (first != kSum)
+        if (first != kSum) {
             EXPECT_EQ(Current(), kSum);
+        }
     }
 }
 

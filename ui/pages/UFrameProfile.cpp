@@ -304,8 +304,7 @@ void TFrameProfile::LvProfColumnClick(TObject*, TListColumn* Column) {
         LvProf->AlphaSort();
 }
 
-void TFrameProfile::LvProfCompare(TObject*, TListItem* Item1, TListItem* Item2, int,
-                                  int& Compare) {
+void TFrameProfile::LvProfCompare(TObject*, TListItem* Item1, TListItem* Item2, int, int& Compare) {
     const int column = LvProf->SortColunm();
     Compare = column > 0 ? CompareText(Item1->SubItems()->Strings(column - 1),
                                        Item2->SubItems()->Strings(column - 1))

@@ -79,8 +79,7 @@ public:
     void BtnDeleteClick(TObject* Sender);
     void LvProfSelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void LvProfColumnClick(TObject* Sender, TListColumn* Column);
-    void LvProfCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
-                       int& Compare);
+    void LvProfCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare);
     void LvProfCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState State,
                               bool& DefaultDraw);
 

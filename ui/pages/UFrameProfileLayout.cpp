@@ -39,8 +39,8 @@ void TFrameProfile::CreateControls() {
         return label;
     };
     LbList = onPanel(MakePageTitle(this, "LbList", 33, 44, 289, 16, "Profile List", clWhite));
-    LbInfo = onPanel(
-        MakePageTitle(this, "LbInfo", 366, 44, 123, 16, "Profile Info", kRightTitleColor));
+    LbInfo =
+        onPanel(MakePageTitle(this, "LbInfo", 366, 44, 123, 16, "Profile Info", kRightTitleColor));
     const struct {
         TEllipsisLabel** caption;
         const char* captionName;
@@ -103,7 +103,9 @@ void TFrameProfile::CreateList() {
     LvProf->SetSortColumn(1);
     LvProf->SetSkipSort1(0);
     LvProf->OnDblClick = [this](TObject* s) { BtnActivateClick(s); };
-    LvProf->OnSelectItem = [this](TObject* s, TListItem* i, bool on) { LvProfSelectItem(s, i, on); };
+    LvProf->OnSelectItem = [this](TObject* s, TListItem* i, bool on) {
+        LvProfSelectItem(s, i, on);
+    };
     LvProf->OnColumnClick = [this](TObject* s, TListColumn* c) { LvProfColumnClick(s, c); };
     LvProf->OnCompare = [this](TObject* s, TListItem* a, TListItem* b, int d, int& r) {
         LvProfCompare(s, a, b, d, r);

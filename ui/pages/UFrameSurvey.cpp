@@ -41,7 +41,8 @@ TFrameSurvey::TFrameSurvey(TComponent* AOwner) : TSkinnedPage(AOwner) {
 }
 
 void TFrameSurvey::CreateControls() {
-    LbNetList = MakePageTitle(this, "LbNetList", 32, 44, 289, 16, "Available Network List", clWhite);
+    LbNetList =
+        MakePageTitle(this, "LbNetList", 32, 44, 289, 16, "Available Network List", clWhite);
     LbSiteInfo =
         MakePageTitle(this, "LbSiteInfo", 366, 44, 123, 16, "Site Information", kRightTitleColor);
 
@@ -56,8 +57,8 @@ void TFrameSurvey::CreateControls() {
     LvSite->SetHideSelection(false);
     LvSite->Font()->SetName("Tahoma");
     LvSite->Font()->SetHeight(-11);
-    const std::pair<const char*, int> columns[] = {{"", 46}, {"SSID", 100}, {"Channel", 62},
-                                                   {"Signal", 59}};
+    const std::pair<const char*, int> columns[] = {
+        {"", 46}, {"SSID", 100}, {"Channel", 62}, {"Signal", 59}};
     for (const auto& [caption, width] : columns) {
         TListColumn* column = LvSite->Columns()->Add();
         column->SetCaption(caption);
@@ -69,7 +70,9 @@ void TFrameSurvey::CreateControls() {
     LvSite->SetIncrease(false);
     LvSite->SetSkipSort1(0);
     LvSite->OnDblClick = [this](TObject* s) { BtnConnectClick(s); };
-    LvSite->OnSelectItem = [this](TObject* s, TListItem* i, bool on) { LvSiteSelectItem(s, i, on); };
+    LvSite->OnSelectItem = [this](TObject* s, TListItem* i, bool on) {
+        LvSiteSelectItem(s, i, on);
+    };
     LvSite->OnColumnClick = [this](TObject* s, TListColumn* c) { LvSiteColumnClick(s, c); };
     LvSite->OnCompare = [this](TObject* s, TListItem* a, TListItem* b, int d, int& r) {
         LvSiteCompare(s, a, b, d, r);
@@ -113,7 +116,8 @@ void TFrameSurvey::CreateControls() {
         {&LbTime, "LbTime", &LblTime, "LblTime", 182, "Surveyed at:"},
     };
     for (const auto& pair : pairs) {
-        *pair.caption = MakePageLabel(this, pair.captionName, 361, pair.top, 89, 13, pair.text, true);
+        *pair.caption =
+            MakePageLabel(this, pair.captionName, 361, pair.top, 89, 13, pair.text, true);
         *pair.value = MakePageLabel(this, pair.valueName, 451, pair.top, 126, 13, "", false);
         (*pair.value)->Font()->SetName("Arial");
     }
@@ -237,8 +241,7 @@ void TFrameSurvey::FillList(const TSiteList& entries) {
         rows_.Adopt(item, entry);
         item->SubItems()->Add(SsidText(entry.Ssid));
         item->SubItems()->Add(AnsiString::Fmt("%d", ChannelOf(entry)));
-        item->SubItems()->Add(
-            AnsiString::Fmt("%d%%", CQVGlobalVar::SignalToPercent(entry.Rssi)));
+        item->SubItems()->Add(AnsiString::Fmt("%d%%", CQVGlobalVar::SignalToPercent(entry.Rssi)));
         item->SetImageIndex((entry.InfrastructureMode == Ndis802_11Infrastructure ? 0 : 1) +
                             (entry.Privacy != 0 ? 2 : 0));
     }
@@ -344,8 +347,8 @@ void TFrameSurvey::BtnConnectClick(TObject*) {
     // A security code without a profile mapping comes back as no security:
     // connecting it as an open network would be wrong, so nothing is applied.
     if (entry->Privacy != 0 && profile.EncryptionMethod == stNone) {
-        ShowPageMessage(this, "ErSiteSecurity",
-                        "The security of this network is not supported.", MB_ICONEXCLAMATION);
+        ShowPageMessage(this, "ErSiteSecurity", "The security of this network is not supported.",
+                        MB_ICONEXCLAMATION);
         return;
     }
     SetTextField(profile.ProfileName, kEditingProfile);

@@ -5,9 +5,9 @@
 // through the profile wizard, which starts at its security page.
 
 #include "controls/SortLv.h"
+#include "core/UNICAdapter.h"
 #include "ui/PropertyPageFrameUnit.h"
 #include "ui/pages/StationPageKit.h"
-#include "core/UNICAdapter.h"
 
 class TFrameSurvey : public TSkinnedPage {
 public:
@@ -61,8 +61,7 @@ public:
     void TimerSurveyTimer(TObject* Sender);
     void LvSiteSelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void LvSiteColumnClick(TObject* Sender, TListColumn* Column);
-    void LvSiteCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
-                       int& Compare);
+    void LvSiteCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare);
     void LvSiteCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState State,
                               bool& DefaultDraw);
 

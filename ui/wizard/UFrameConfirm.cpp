@@ -23,7 +23,8 @@ TFrameConfirm::TFrameConfirm(TComponent* AOwner) : TSkinnedPage(AOwner) {
         {&LbSecurity, "LbSecurity", &LblSecurity, "LblSecurity", 181, "Security"},
     };
     for (const auto& pair : pairs) {
-        *pair.caption = MakePageLabel(this, pair.captionName, 61, pair.top, 140, 13, pair.text, true);
+        *pair.caption =
+            MakePageLabel(this, pair.captionName, 61, pair.top, 140, 13, pair.text, true);
         *pair.value = MakePageLabel(this, pair.valueName, 206, pair.top, 363, 13, "", false);
     }
     BtnBack = MakePageButton(this, "BtnBack", 341, 236, 58, 21);

@@ -74,9 +74,9 @@ TButton* TFrameProfSet::AddOwnButton(const char* name, int left, TNotifyEvent ha
 }
 
 TPropertyPageFrame* TFrameProfSet::Page(int index) const {
-    TPropertyPageFrame* const pages[PageCount] = {
-        FrameNetType1,  FrameWlMode1,   FrameSecurity1, FrameWEP1,   FrameWPAPSK1,
-        FrameDot111,    FrameWireless1, FrameConfirm1,  FrameActive1};
+    TPropertyPageFrame* const pages[PageCount] = {FrameNetType1,  FrameWlMode1,  FrameSecurity1,
+                                                  FrameWEP1,      FrameWPAPSK1,  FrameDot111,
+                                                  FrameWireless1, FrameConfirm1, FrameActive1};
     return index >= 0 && index < PageCount ? pages[index] : nullptr;
 }
 
@@ -237,7 +237,8 @@ void TFrameProfSet::BtnSaveClick(TObject*) {
         return;
     }
     // Only a stored profile may be offered for activation: the summary stays.
-    AnsiString text = GlobalVar.TextRead("Message", "ErSaveProf", "The profile could not be saved.");
+    AnsiString text =
+        GlobalVar.TextRead("Message", "ErSaveProf", "The profile could not be saved.");
     if (!SaveFailure.IsEmpty())
         text += "\\n" + SaveFailure;
     GlobalVar.ShowMsgBox(CurrentPage ? CurrentPage : this, text, MB_ICONEXCLAMATION);

@@ -28,8 +28,8 @@ void ShowBand(TCheckBox* box, TEllipsisLabel* label, int tag, bool ticked, const
 } // namespace
 
 TFrameWireless::TFrameWireless(TComponent* AOwner) : TSkinnedPage(AOwner) {
-    LbWlModeSet = MakePageTitle(this, "LbWlModeSet", 33, 44, 528, 16, "Wireless Protocol Settings",
-                                clWhite);
+    LbWlModeSet =
+        MakePageTitle(this, "LbWlModeSet", 33, 44, 528, 16, "Wireless Protocol Settings", clWhite);
     const struct {
         TCheckBox** box;
         const char* boxName;
