@@ -10,8 +10,6 @@
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -23,21 +21,6 @@ namespace twin {
 namespace {
 const char* const Variables[] = {"VANTORSIM_HOME", "VANTORSIM_STATE", "VANTORSIM_SCENARIO",
                                  "TORVANE_WINDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
-}
-
-void ProcessEvents() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool ProcessUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 void MainWindowTwin::SetUp() {
@@ -119,7 +102,8 @@ void MainWindowTwin::Start(StartFlags flags) {
 }
 
 bool MainWindowTwin::WaitAttached() {
-    return ProcessUntil([this] { return form != nullptr && form->Adapter != nullptr; });
+    return ProcessUntil([this] { return form != nullptr && form->Adapter != nullptr; },
+                        std::chrono::seconds(20));
 }
 
 int MainWindowTwin::Sim(const std::vector<std::string>& args) const {

@@ -23,6 +23,7 @@
 // noted.
 
 #include "SpineTestSupport.h"
+#include "tests/support/EventLoop.h"
 #include "ui/UFormMain.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,8 @@
 
 namespace twin {
 
-void ProcessEvents();
-// Processes events until done() or 20 s have passed; false on time-out.
-bool ProcessUntil(const std::function<bool()>& done);
+using testsupport::ProcessEvents;
+using testsupport::ProcessUntil;
 
 class MainWindowTwin : public ::testing::Test {
 protected:

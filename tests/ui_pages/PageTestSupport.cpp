@@ -7,28 +7,10 @@
 #include "ui/UiHooks.h"
 #include "vcl/IniFiles.h"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace page_test {
-
-void ProcessEvents() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool ProcessUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 TMacAddress Mac(const char* text) {
     TMacAddress mac{};

@@ -20,6 +20,7 @@
 
 #include "DetectTestSupport.h"
 #include "core/Udefine.h"
+#include "tests/support/EventLoop.h"
 #include "ui/PropertyPageFrameUnit.h"
 #include "ui/UFormMsgBox.h"
 #include "vcl/Forms.h"
@@ -34,9 +35,9 @@
 
 namespace page_test {
 
-void ProcessEvents();
+using testsupport::ProcessEvents;
 // Processes events until done() or 10 s have passed; false on time-out.
-bool ProcessUntil(const std::function<bool()>& done);
+using testsupport::ProcessUntil;
 
 // A survey entry: SSID, BSSID as "00:14:BF:10:00:01", channel (its centre
 // frequency is stored), signal in dBm and the privacy (security) code.
