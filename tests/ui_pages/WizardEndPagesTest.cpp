@@ -74,7 +74,9 @@ TEST_F(BandPageTest, TheAdHocBandMovesToABandUsableWithTheNewMode) {
     EXPECT_EQ(GlobalVar.EditProf.Channel, adapter->DefChA);
 }
 
-TEST_F(PageFixture, SummaryShowsTheEditingProfile) {
+class SummaryPageTest : public PageFixture {};
+
+TEST_F(SummaryPageTest, ShowsTheEditingProfile) {
     auto* page = new TFrameConfirm(mainForm.get());
     page->SetParent(mainForm.get());
     page->InitPage();
