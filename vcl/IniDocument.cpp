@@ -149,7 +149,12 @@ IniDocument::Range IniDocument::AppendSection(std::string_view section) {
     if (!lines_.empty() && !TrimView(lines_.back().raw).empty()) {
         lines_.push_back(Classify(""));
     }
-    lines_.push_back(Classify("[" + std::string(section) + "]"));
+    // Built by appending: GCC 12 warns falsely (restrict) on "[" + s + "]"
+    // in optimised builds.
+    std::string header;
+    header.reserve(section.size() + 2);
+    header.append("[").append(section).append("]");
+    lines_.push_back(Classify(std::move(header)));
     return Range{lines_.size() - 1, lines_.size()};
 }
 
