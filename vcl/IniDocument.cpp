@@ -73,6 +73,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
         doc.bom_ = true;
         text.remove_prefix(3);
     }
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool first = true;
     while (!text.empty()) {
         const auto nl = text.find('\n');
