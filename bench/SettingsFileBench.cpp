@@ -2,6 +2,7 @@
 // last applied profile's section) on files of 60,000 and 200,000 keys and on
 // 5 MB of comments, and a "/Service" start on such a file ended by "/Close".
 
+#include "tests/support/StartProgram.h"
 #include "vcl/IniFiles.h"
 #include "vcl/StringList.h"
 
@@ -19,8 +20,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -108,31 +107,6 @@ void BM_ProfileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileWrite)->Arg(60000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-pid_t Spawn(const std::string& program, std::vector<std::string> args,
-            const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (!overrides.count(entry.substr(0, entry.find('='))))
-            envText.push_back(entry);
-    }
-    for (const auto& [key, value] : overrides)
-        envText.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : envText)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    std::vector<char*> argv{path.data()};
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
 bool Listening(const fs::path& runtime, pid_t pid) {
     const std::string prefix = "Quillon." + std::to_string(pid) + ".";
     std::error_code error;
@@ -170,12 +144,15 @@ void BM_ServiceStartClosed(benchmark::State& state) {
     double listening = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const pid_t service = Spawn((app / "Torvane").string(), {"/Service"}, env);
+        const pid_t service =
+            testsupport::StartWithEnvironment((app / "Torvane").string(), {"/Service"}, env);
         while (!Listening(folder.Path() / "run", service) &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        listening += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const pid_t closer = Spawn((app / "Torvane").string(), {"/Close"}, env);
+        listening +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const pid_t closer =
+            testsupport::StartWithEnvironment((app / "Torvane").string(), {"/Close"}, env);
         waitpid(closer, nullptr, 0);
         int status = 0;
         waitpid(service, &status, 0);
