@@ -85,6 +85,12 @@ void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
         };
     if (!seams.MakeDetect)
         seams.MakeDetect = [](INotifySink*) { return std::unique_ptr<CThrdDetect>(); };
+    if (!seams.WatchPage)
+        seams.WatchPage = [this](TPropertyPageFrame* page, const std::string& operation) {
+            traces_[page].push_back(operation);
+            const std::string verb = operation.substr(0, operation.find(' '));
+            return vetoes_.count({page, verb}) == 0;
+        };
     if (!seams.GetDevList)
         seams.GetDevList = [this](TDevInfoList& out) {
             out.insert(out.end(), detected.begin(), detected.end());
@@ -95,8 +101,7 @@ void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
 }
 
 void MainWindowFixture::ForgetTraces() {
-    for (int i = 0; i < TFormMain::PageCount; ++i)
-        static_cast<TPlaceholderPage*>(form->Page(i))->Trace.clear();
+    traces_.clear();
 }
 
 void MainWindowFixture::Post(int code, LPARAM lParam) {
@@ -121,10 +126,21 @@ TRecordingTrayBackend& MainWindowFixture::Tray() {
     return *lastTray;
 }
 
-std::vector<std::string> MainWindowFixture::Took(TPlaceholderPage* page) {
+std::vector<std::string> MainWindowFixture::Took(TPropertyPageFrame* page) {
     std::vector<std::string> seen;
-    seen.swap(page->Trace);
+    seen.swap(traces_[page]);
     return seen;
+}
+
+const std::vector<std::string>& MainWindowFixture::Trace(TPropertyPageFrame* page) {
+    return traces_[page];
+}
+
+void MainWindowFixture::Veto(TPropertyPageFrame* page, const std::string& operation, bool on) {
+    if (on)
+        vetoes_.insert({page, operation});
+    else
+        vetoes_.erase({page, operation});
 }
 
 } // namespace mainwin_test
