@@ -1,8 +1,129 @@
+// TFrameWPAPSK: cipher list, pass phrase rule and what Next stores.
+
 #include "ui/wizard/UFrameWPAPSK.h"
 
+#include "core/UNICAdapter.h"
+#include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "ui/UFormRes.h"
+#include "ui/WepKeyRules.h"
+#include "ui/wizard/SecurityPageParts.h"
 
-TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner)
-    : TWizardPlaceholder(
-          AOwner, "FrameWPAPSK", [] { return FormRes->ImgFrProfSet; },
-          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}
+namespace {
+
+constexpr const char* Section = "FrameWPAPSK";
+constexpr int kMinPhrase = 8;
+constexpr int kMaxPhrase = 63;
+
+} // namespace
+
+TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+    using namespace security_page;
+    SetBounds(0, 0, 595, 317);
+    ImgBG = AddBackground(this);
+    LbPSKSet = AddTitle(this, "LbPSKSet", "Security Settings");
+    LbEncry = AddCaption(this, "LbEncry", 61, 85, "Encryption Type");
+    LbPhrase = AddCaption(this, "LbPhrase", 61, 109, "Pass Phrase");
+    CmbEncryp = AddCombo(this, "CmbEncryp", 206, 81, 0);
+    EdtPhrase = AddEdit(this, "EdtPhrase", 206, 105, 1, kMaxPhrase, true);
+    EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
+    const WizardButtons buttons = AddWizardButtons(this, 2);
+    BtnBack = buttons.Back;
+    BtnNext = buttons.Next;
+    BtnExit = buttons.Exit;
+}
+
+void TFrameWPAPSK::InitPage() {
+    LoadTexts(Section);
+    security_page::ApplyWizardSkin(ImgBG, {BtnBack, BtnNext, BtnExit});
+    if (FormRes) {
+        AddMarkImage(LbEncry, FormRes->ImgMark);
+        AddMarkImage(LbPhrase, FormRes->ImgMark);
+    }
+    ResetPage();
+    TPropertyPageFrame::InitPage();
+}
+
+void TFrameWPAPSK::DonePage() {
+    TPropertyPageFrame::DonePage();
+}
+
+void TFrameWPAPSK::ResetPage() {
+    TPropertyPageFrame::ResetPage();
+}
+
+bool TFrameWPAPSK::EnterPage(TPropertyPageFrame* from, int kind, int param) {
+    const WLProfile& profile = GlobalVar.EditProf;
+    // Read anew on every entry: the settings may have changed.
+    security_page::FillCipherCombo(CmbEncryp, Adapter);
+    security_page::SelectDataOrFirst(CmbEncryp, profile.WPAEncryptionType);
+    EdtPhrase->SetText(TextField(profile.WPAPassphrase));
+    EdtPhrase->SetStoredValue(EdtPhrase->Text().Length() > 0);
+    return TPropertyPageFrame::EnterPage(from, kind, param);
+}
+
+bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
+    if (kind != pdForward)
+        return TPropertyPageFrame::LeavePage(to, kind, param);
+    // Counted in bytes and printable ASCII only: the pre-shared key is
+    // derived from these bytes, so any other text would not join the
+    // network the user means; it is refused, never cut.
+    const AnsiString phrase = EdtPhrase->Text();
+    if (phrase.Length() < kMinPhrase || phrase.Length() > kMaxPhrase || !IsPrintableAscii(phrase)) {
+        ShowPhraseMessage();
+        return false;
+    }
+    WLProfile& profile = GlobalVar.EditProf;
+    SetTextField(profile.WPAPassphrase, phrase);
+    profile.WPAEncryptionType = security_page::SelectedData(CmbEncryp, wcTKIP);
+    if (profile.NetworkMode != Ndis802_11Infrastructure)
+        profile.AuthenticationMode = Ndis802_11AuthModeWPANone;
+    else if (profile.EncryptionMethod == stWPA2PSK)
+        profile.AuthenticationMode = Ndis802_11AuthModeWPA2PSK;
+    else
+        profile.AuthenticationMode = Ndis802_11AuthModeWPAPSK;
+    return TPropertyPageFrame::LeavePage(to, kind, param);
+}
+
+void TFrameWPAPSK::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
+    switch (security_page::StationAttach(adapter, kind, operateMode)) {
+    case security_page::AttachAction::Ignore:
+        return;
+    case security_page::AttachAction::Keep:
+        Adapter = adapter;
+        break;
+    case security_page::AttachAction::Forget:
+        ResetPage();
+        Adapter = nullptr;
+        break;
+    }
+    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+}
+
+void TFrameWPAPSK::AdapterNotify(CNICAdapter* adapter, int code, int param) {
+    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+}
+
+void TFrameWPAPSK::WndProc(TMessage& message) {
+    // The full-size background covers the page: nothing to erase.
+    if (message.Msg == WM_ERASEBKGND) {
+        message.Result = 1;
+        return;
+    }
+    if (message.Msg == WM_COMMAND &&
+        message.LParam == reinterpret_cast<LPARAM>(EdtPhrase->Handle()) &&
+        HIWORD(static_cast<DWORD>(message.WParam)) == EN_MAXTEXT)
+        PostMessage(Handle(), WM_PHRASETOOLONG, 0, 0);
+    else if (message.Msg == WM_PHRASETOOLONG)
+        ShowPhraseMessage();
+    TPropertyPageFrame::WndProc(message);
+}
+
+void TFrameWPAPSK::EdtPhraseKeyPress(TObject*, char&) {
+    security_page::ReplaceStoredValue(EdtPhrase);
+}
+
+void TFrameWPAPSK::ShowPhraseMessage() {
+    security_page::ShowMessage(this, "ErPassphrase",
+                               "Passphrase should be between 8 to 63 charachers in ASCII format.");
+}
