@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "core/Uutility.h"
 #include "core/WLRecords.h"
 #include "ui/UFormRes.h"
 #include "ui/WepKeyRules.h"
@@ -14,6 +15,12 @@ namespace {
 constexpr const char* Section = "FrameWPAPSK";
 constexpr int kMinPhrase = 8;
 constexpr int kMaxPhrase = 63;
+// The pre-shared key itself, 32 bytes in hexadecimal digits.
+constexpr int kHexKey = 64;
+
+bool IsHexKey(const AnsiString& text) {
+    return text.Length() == kHexKey && IsHexText(text);
+}
 
 } // namespace
 
@@ -25,7 +32,9 @@ TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
     LbEncry = AddCaption(this, "LbEncry", 61, 85, "Encryption Type");
     LbPhrase = AddCaption(this, "LbPhrase", 61, 109, "Pass Phrase");
     CmbEncryp = AddCombo(this, "CmbEncryp", 206, 81, 0);
-    EdtPhrase = AddEdit(this, "EdtPhrase", 206, 105, 1, kMaxPhrase, true);
+    // Room for the 64 digits of a key; a 64th character that does not
+    // complete one is refused as typed (EdtPhraseKeyPress).
+    EdtPhrase = AddEdit(this, "EdtPhrase", 206, 105, 1, kHexKey, true);
     EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
     const WizardButtons buttons = AddWizardButtons(this, 2);
     BtnBack = buttons.Back;
@@ -69,7 +78,9 @@ bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     // derived from these bytes, so any other text would not join the
     // network the user means; it is refused, never cut.
     const AnsiString phrase = EdtPhrase->Text();
-    if (phrase.Length() < kMinPhrase || phrase.Length() > kMaxPhrase || !IsPrintableAscii(phrase)) {
+    const bool passPhrase =
+        phrase.Length() >= kMinPhrase && phrase.Length() <= kMaxPhrase && IsPrintableAscii(phrase);
+    if (!passPhrase && !IsHexKey(phrase)) {
         ShowPhraseMessage();
         return false;
     }
@@ -119,8 +130,21 @@ void TFrameWPAPSK::WndProc(TMessage& message) {
     TPropertyPageFrame::WndProc(message);
 }
 
-void TFrameWPAPSK::EdtPhraseKeyPress(TObject*, char&) {
+void TFrameWPAPSK::EdtPhraseKeyPress(TObject*, char& Key) {
     security_page::ReplaceStoredValue(EdtPhrase);
+    // Only the 64 digits of a key may go beyond a pass phrase's 63
+    // characters: any other 64th character is refused with the message.
+    const AnsiString text = EdtPhrase->Text();
+    const int start = EdtPhrase->SelStart();
+    const int selected = EdtPhrase->SelLength();
+    if (static_cast<unsigned char>(Key) < 0x20 || text.Length() - selected != kMaxPhrase)
+        return;
+    const AnsiString typed = text.SubString(1, start) + AnsiString(Key) +
+                             text.SubString(start + selected + 1, text.Length());
+    if (!IsHexKey(typed)) {
+        Key = 0;
+        PostMessage(Handle(), WM_PHRASETOOLONG, 0, 0);
+    }
 }
 
 void TFrameWPAPSK::ShowPhraseMessage() {

@@ -33,8 +33,9 @@ public:
     // Rebuilds the cipher list from the settings and shows the profile's
     // cipher and pass phrase.
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
-    // Forward: refuses a pass phrase that is not 8 to 63 printable ASCII
-    // characters, else stores pass phrase, cipher and authentication mode.
+    // Forward: refuses a text that is neither a pass phrase of 8 to 63
+    // printable ASCII characters nor a key of 64 hexadecimal digits, else
+    // stores it with the cipher and the authentication mode.
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
