@@ -59,16 +59,20 @@ protected:
         return page;
     }
     // Applies the editing profile (Save from the survey) and waits for the
-    // library's verdict on ssid.
+    // library's verdict on ssid: "link to '<ssid>' (<bssid>) up" or "no
+    // link to '<ssid>': <why>" (a link dropped on the way is no verdict).
     bool Apply(const std::string& ssid) {
         const std::size_t before = SimLog().size();
         engine->Connect(GlobalVar.EditProf);
+        const std::string up = "link to '" + ssid + "' (";
+        const std::string refused = "no link to '" + ssid + "'";
         std::string verdict;
         EXPECT_TRUE(twin::ProcessUntil([&] {
             verdict = SimLog().substr(before);
-            return verdict.find("link to '" + ssid + "'") != std::string::npos;
+            return verdict.find(up) != std::string::npos ||
+                   verdict.find(refused) != std::string::npos;
         })) << SimLog();
-        return verdict.find("no link to '" + ssid + "'") == std::string::npos;
+        return verdict.find(up) != std::string::npos;
     }
     std::string SimLog() const {
         std::ifstream in(simLog_);
