@@ -130,12 +130,24 @@ void ApplyWizardSkin(TImage* background, const WizardButtons& buttons) {
     }
 }
 
-AttachAction StationAttach(const CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akDetach)
-        return AttachAction::Forget;
-    if (kind == akAttach && adapter && (operateMode & 1) == pkStation)
-        return AttachAction::Keep;
-    return AttachAction::Ignore;
+bool ApplyStationAttach(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode,
+                        const std::function<void()>& reset) {
+    if (kind == akDetach) {
+        reset();
+        held = nullptr;
+        return true;
+    }
+    if (kind != akAttach || !adapter || (operateMode & 1) != pkStation)
+        return false;
+    held = adapter;
+    return true;
+}
+
+bool AnswerEraseBackground(TMessage& message) {
+    if (message.Msg != WM_ERASEBKGND)
+        return false;
+    message.Result = 1;
+    return true;
 }
 
 int SelectedData(TComboBox* combo, int def) {

@@ -8,6 +8,8 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
+#include <functional>
+
 class CNICAdapter;
 class TPropertyPageFrame;
 
@@ -38,10 +40,14 @@ WizardButtons AddWizardButtons(TPropertyPageFrame* page, int firstTabOrder);
 // buttons right-aligned from x 531, 8 pixels apart.
 void ApplyWizardSkin(TImage* background, const WizardButtons& buttons);
 
-// What an attach call means to a station page: keep the engine (attach in
-// station mode), forget it (detach), or nothing at all (no engine, AP mode).
-enum class AttachAction { Keep, Forget, Ignore };
-AttachAction StationAttach(const CNICAdapter* adapter, int kind, int operateMode);
+// An attach call on a station page's engine member: kept on attach in
+// station mode, forgotten (after reset) on detach. False when the call
+// means nothing to the page (no engine, AP mode): not even the base runs.
+bool ApplyStationAttach(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode,
+                        const std::function<void()>& reset);
+
+// WM_ERASEBKGND answered with 1: the full-size background covers the page.
+bool AnswerEraseBackground(TMessage& message);
 
 // The value stored with a combo's selected item; def when none is selected.
 int SelectedData(TComboBox* combo, int def);

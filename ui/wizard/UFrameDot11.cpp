@@ -111,35 +111,15 @@ void TFrameDot11::DonePage() {
     TPropertyPageFrame::DonePage();
 }
 
-void TFrameDot11::ResetPage() {
-    TPropertyPageFrame::ResetPage();
-}
-
 void TFrameDot11::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    switch (security_page::StationAttach(adapter, kind, operateMode)) {
-    case security_page::AttachAction::Ignore:
-        return;
-    case security_page::AttachAction::Keep:
-        Adapter = adapter;
-        break;
-    case security_page::AttachAction::Forget:
-        ResetPage();
-        Adapter = nullptr;
-        break;
-    }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameDot11::AdapterNotify(CNICAdapter* adapter, int code, int param) {
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+    if (security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
+                                          [this] { ResetPage(); }))
+        TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameDot11::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
+    if (security_page::AnswerEraseBackground(message))
         return;
-    }
     TPropertyPageFrame::WndProc(message);
 }
 

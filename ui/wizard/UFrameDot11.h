@@ -49,14 +49,12 @@ public:
     void InitPage() override;
     // Frees the certificate entries the lists still hold.
     void DonePage() override;
-    void ResetPage() override;
     // Rebuilds the method, certificate and cipher lists and shows the
     // profile's 802.1x settings.
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     // Forward: tests what the method needs, then stores the settings.
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
     void WndProc(TMessage& message) override;
 
     // Lays the rows out for the chosen method.

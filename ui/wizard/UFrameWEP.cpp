@@ -70,40 +70,19 @@ void TFrameWEP::InitPage() {
     TPropertyPageFrame::InitPage();
 }
 
-void TFrameWEP::DonePage() {
-    TPropertyPageFrame::DonePage();
-}
-
-void TFrameWEP::ResetPage() {
-    TPropertyPageFrame::ResetPage();
-}
-
 void TFrameWEP::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    switch (security_page::StationAttach(adapter, kind, operateMode)) {
-    case security_page::AttachAction::Ignore:
+    if (!security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
+                                           [this] { ResetPage(); }))
         return;
-    case security_page::AttachAction::Keep:
-        Adapter = adapter;
+    // The levels offered are read at attach only.
+    if (kind == akAttach)
         FillWepCombo();
-        break;
-    case security_page::AttachAction::Forget:
-        ResetPage();
-        Adapter = nullptr;
-        break;
-    }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
-void TFrameWEP::AdapterNotify(CNICAdapter* adapter, int code, int param) {
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
 void TFrameWEP::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
+    if (security_page::AnswerEraseBackground(message))
         return;
-    }
     TPropertyPageFrame::WndProc(message);
 }
 

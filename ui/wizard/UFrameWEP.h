@@ -40,15 +40,12 @@ public:
     bool Generating = false;
 
     void InitPage() override;
-    void DonePage() override;
-    void ResetPage() override;
     // Shows the profile's WEP settings.
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     // Forward: tests every key and stores the settings.
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     // Attach in station mode also reads the key lengths offered.
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
     void WndProc(TMessage& message) override;
 
     void CmbWEPSelect(TObject* Sender);

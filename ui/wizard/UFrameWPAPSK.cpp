@@ -53,14 +53,6 @@ void TFrameWPAPSK::InitPage() {
     TPropertyPageFrame::InitPage();
 }
 
-void TFrameWPAPSK::DonePage() {
-    TPropertyPageFrame::DonePage();
-}
-
-void TFrameWPAPSK::ResetPage() {
-    TPropertyPageFrame::ResetPage();
-}
-
 bool TFrameWPAPSK::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     const WLProfile& profile = GlobalVar.EditProf;
     // Read anew on every entry: the settings may have changed.
@@ -97,30 +89,14 @@ bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
 }
 
 void TFrameWPAPSK::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    switch (security_page::StationAttach(adapter, kind, operateMode)) {
-    case security_page::AttachAction::Ignore:
-        return;
-    case security_page::AttachAction::Keep:
-        Adapter = adapter;
-        break;
-    case security_page::AttachAction::Forget:
-        ResetPage();
-        Adapter = nullptr;
-        break;
-    }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameWPAPSK::AdapterNotify(CNICAdapter* adapter, int code, int param) {
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+    if (security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
+                                          [this] { ResetPage(); }))
+        TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameWPAPSK::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
+    if (security_page::AnswerEraseBackground(message))
         return;
-    }
     if (message.Msg == WM_COMMAND &&
         message.LParam == reinterpret_cast<LPARAM>(EdtPhrase->Handle()) &&
         HIWORD(static_cast<DWORD>(message.WParam)) == EN_MAXTEXT)

@@ -28,8 +28,6 @@ public:
     CNICAdapter* Adapter = nullptr;
 
     void InitPage() override;
-    void DonePage() override;
-    void ResetPage() override;
     // Rebuilds the cipher list from the settings and shows the profile's
     // cipher and pass phrase.
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
@@ -38,7 +36,6 @@ public:
     // stores it with the cipher and the authentication mode.
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
     void WndProc(TMessage& message) override;
 
     void EdtPhraseKeyPress(TObject* Sender, char& Key);
