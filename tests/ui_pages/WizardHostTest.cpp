@@ -2,7 +2,10 @@
 // flags), the first page from the survey, the way back and the ends.
 
 #include "StationPagesFixture.h"
+#include "ui/wizard/UFrameDot11.h"
 #include "ui/wizard/UFrameProfSet.h"
+#include "ui/wizard/UFrameWEP.h"
+#include "ui/wizard/UFrameWPAPSK.h"
 
 namespace pages_test {
 namespace {
@@ -26,10 +29,27 @@ protected:
     std::string Current() const {
         return host->CurrentPage ? host->CurrentPage->Name().str() : "-";
     }
+    // Credentials the current page accepts, so that Next goes on.
+    void FillCredentials() {
+        if (host->CurrentPage == host->FrameWEP1) {
+            host->FrameWEP1->EdtKey1->SetText("0A1B2C3D4E");
+        } else if (host->CurrentPage == host->FrameWPAPSK1) {
+            host->FrameWPAPSK1->EdtPhrase->SetText("correct horse battery");
+        } else if (host->CurrentPage == host->FrameDot111) {
+            TFrameDot11* page = host->FrameDot111;
+            const int peap = page->CmbAuthen->Items()->IndexOfObject(
+                reinterpret_cast<void*>(static_cast<std::intptr_t>(eapPEAP)));
+            page->CmbAuthen->SetItemIndex(peap);
+            page->CmbAuthenSelect(page->CmbAuthen);
+            page->EdtUser->SetText("alice");
+            page->EdtPasswd->SetText("wonderland");
+        }
+    }
     // Next until the summary (or no change); the pages shown in turn.
     std::vector<std::string> Forward() {
         std::vector<std::string> seen{Current()};
         while (host->CurrentPage != host->FrameConfirm1 && seen.size() < 10) {
+            FillCredentials();
             host->BtnNext->Click();
             seen.push_back(Current());
         }
@@ -106,6 +126,7 @@ TEST_F(WizardHostTest, FromTheSurveyStartsAtTheSecurityPageAndNeverAtTheBandPage
         Profile(1, encryption, wmABG);
         ASSERT_TRUE(host->EnterPage(nullptr, pgSiteSurvey, pfFromSurvey));
         EXPECT_EQ(Current(), first);
+        FillCredentials();
         host->BtnNext->Click();
         if (first != kSum) {
             EXPECT_EQ(Current(), kSum);
