@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameActive::TFrameActive(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameActive", [] { return FormRes->ImgFrActive; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameActive", [] { return FormRes->ImgFrActive; },
+          TWizardPlaceholder::wbActNow | TWizardPlaceholder::wbActLater) {}

@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameConfirm::TFrameConfirm(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameConfirm", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameConfirm", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbSave | TWizardPlaceholder::wbExit) {}

@@ -1,10 +1,10 @@
 #pragma once
 // Wizard page: the summary, with Save.
-// For now a plain page with its background.
+// For now a plain wizard page with its background and buttons.
 
-#include "ui/pages/PagePlaceholder.h"
+#include "ui/wizard/WizardPlaceholder.h"
 
-class TFrameConfirm : public TPlaceholderPage {
+class TFrameConfirm : public TWizardPlaceholder {
 public:
     explicit TFrameConfirm(TComponent* AOwner);
 };

@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameDot11::TFrameDot11(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameDot11", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameDot11", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

@@ -1,10 +1,10 @@
 #pragma once
 // Wizard page: 802.1x method, login and certificates.
-// For now a plain page with its background.
+// For now a plain wizard page with its background and buttons.
 
-#include "ui/pages/PagePlaceholder.h"
+#include "ui/wizard/WizardPlaceholder.h"
 
-class TFrameDot11 : public TPlaceholderPage {
+class TFrameDot11 : public TWizardPlaceholder {
 public:
     explicit TFrameDot11(TComponent* AOwner);
 };

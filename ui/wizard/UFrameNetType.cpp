@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameNetType::TFrameNetType(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameNetType", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameNetType", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameSecurity::TFrameSecurity(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameSecurity", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameSecurity", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

@@ -1,10 +1,10 @@
 #pragma once
 // Wizard page: the security type.
-// For now a plain page with its background.
+// For now a plain wizard page with its background and buttons.
 
-#include "ui/pages/PagePlaceholder.h"
+#include "ui/wizard/WizardPlaceholder.h"
 
-class TFrameSecurity : public TPlaceholderPage {
+class TFrameSecurity : public TWizardPlaceholder {
 public:
     explicit TFrameSecurity(TComponent* AOwner);
 };

@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameWEP::TFrameWEP(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameWEP", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameWEP", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

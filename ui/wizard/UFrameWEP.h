@@ -1,10 +1,10 @@
 #pragma once
 // Wizard page: WEP keys.
-// For now a plain page with its background.
+// For now a plain wizard page with its background and buttons.
 
-#include "ui/pages/PagePlaceholder.h"
+#include "ui/wizard/WizardPlaceholder.h"
 
-class TFrameWEP : public TPlaceholderPage {
+class TFrameWEP : public TWizardPlaceholder {
 public:
     explicit TFrameWEP(TComponent* AOwner);
 };

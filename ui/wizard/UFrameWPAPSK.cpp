@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameWPAPSK", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameWPAPSK", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

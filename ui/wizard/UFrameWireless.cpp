@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameWireless::TFrameWireless(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameWireless", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameWireless", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}

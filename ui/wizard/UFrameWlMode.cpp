@@ -3,4 +3,6 @@
 #include "ui/UFormRes.h"
 
 TFrameWlMode::TFrameWlMode(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameWlMode", [] { return FormRes->ImgFrProfSet; }) {}
+    : TWizardPlaceholder(
+          AOwner, "FrameWlMode", [] { return FormRes->ImgFrProfSet; },
+          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}
