@@ -12,6 +12,8 @@ namespace {
 
 // The editing profile's name: a link made from the site survey.
 constexpr const char* EditingProfileName = "(EditingProfile)";
+// The SSID of a profile that joins any network.
+constexpr const char* AnySsid = "ANY";
 
 // The status's SSID as text: its length field bounded by the byte field,
 // cut at a zero byte.
@@ -95,8 +97,13 @@ void TFrameLinkInfo::UpdateStatus() {
 
 bool TFrameLinkInfo::LinkIsApplied(const WLStatus& s) const {
     // After an apply that did not bring its link up the adapter may still be
-    // on the old network: the new profile does not describe that link.
-    return AppliedValid && SsidText(s.Ssid) == FieldText(AppliedProf.Ssid1);
+    // on the old network: the new profile does not describe that link. A
+    // profile without an SSID, or with "ANY", joins whichever network it
+    // finds.
+    if (!AppliedValid)
+        return false;
+    const AnsiString wanted = FieldText(AppliedProf.Ssid1);
+    return wanted.IsEmpty() || wanted == AnySsid || wanted == SsidText(s.Ssid);
 }
 
 void TFrameLinkInfo::ShowAppliedSecurity(const WLStatus& s) {
