@@ -147,16 +147,7 @@ void TFormChart::PlaceRate(TEllipsisLabel* caption, TEdit* edit, TEllipsisLabel*
 
 int TFormChart::ShowCentered(TCustomForm* owner, CNICAdapter* adapter) {
     Adapter = adapter;
-    int left = 0;
-    int top = 0;
-    if (owner && owner->Showing()) {
-        top = owner->Top() + (owner->Height() - Height()) / 2;
-        left = owner->Left() + (owner->Width() - Width()) / 2;
-    } else {
-        top = (Screen->Height() - Height()) / 2;
-        left = (Screen->Width() - Width()) / 2;
-    }
-    SetBounds(left, top, Width(), Height());
+    CentreOn(owner);
     return ShowModal();
 }
 
