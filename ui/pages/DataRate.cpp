@@ -4,7 +4,7 @@
 
 #include "core/Udefine.h"
 
-AnsiString TxRateText(int halfMbps) {
+AnsiString HalfMbpsText(int halfMbps) {
     const AnsiString number = (halfMbps % 2) != 0 ? AnsiString::Fmt("%.1f ", halfMbps * 0.5)
                                                   : AnsiString::Fmt("%d ", halfMbps / 2);
     return number + GlobalVar.CommonStr[ctMbps];

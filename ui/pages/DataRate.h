@@ -10,7 +10,7 @@
 
 // "5.5 Mbps" for 11, "54 Mbps" for 108: an odd rate shows one decimal, an
 // even one none; the unit is the display text ctMbps.
-AnsiString TxRateText(int halfMbps);
+AnsiString HalfMbpsText(int halfMbps);
 
 // Kilobits (of 1024 bits) per second between two counter readings elapsedMs
 // apart: ((newBytes - oldBytes) >> 7) / elapsedMs x 1000; 0 when the counter

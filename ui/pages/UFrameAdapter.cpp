@@ -222,7 +222,7 @@ void TFrameAdapter::InitTxRate(int networkType) {
         value.IsEmpty() ? 0 : std::min(StrToIntArray(value, rates, kMaxRates), kMaxRates);
     CmbTxRate->Clear();
     for (int i = 0; i < count && rates[i] >= 1; ++i)
-        InsertFirst(CmbTxRate, TxRateText(rates[i]), rates[i]);
+        InsertFirst(CmbTxRate, HalfMbpsText(rates[i]), rates[i]);
     InsertFirst(CmbTxRate, GlobalVar.CommonStr[ctAuto], kAutoRate);
     CurNetType = networkType;
     RejectedNetType = 0;

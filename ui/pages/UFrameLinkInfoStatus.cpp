@@ -149,7 +149,7 @@ void TFrameLinkInfo::ShowStatus(const WLStatus& s) {
     LblNetType->SetCaption(
         GlobalVar.CommonStr[s.InfrastructureMode == Ndis802_11Infrastructure ? ctInfrastructure
                                                                              : ctAdHoc]);
-    LblTxRate->SetCaption(TxRateText(s.TxRate));
+    LblTxRate->SetCaption(HalfMbpsText(s.TxRate));
     LblChannel->SetCaption(
         AnsiString::Fmt("%lu", static_cast<unsigned long>(static_cast<std::uint32_t>(
                                    Adapter->FrequencyToChannel(s.Frequency)))));
