@@ -104,6 +104,19 @@ void TFormBase::LoadLabelTexts(const AnsiString& section) {
             label->SetCaption(GlobalVar.TextRead(section, label->Name(), label->Caption()));
 }
 
+void TFormBase::CentreOn(TCustomForm* owner) {
+    int left = 0;
+    int top = 0;
+    if (owner && owner->Showing()) {
+        top = owner->Top() + (owner->Height() - Height()) / 2;
+        left = owner->Left() + (owner->Width() - Width()) / 2;
+    } else {
+        top = (Screen->Height() - Height()) / 2;
+        left = (Screen->Width() - Width()) / 2;
+    }
+    SetBounds(left, top, Width(), Height());
+}
+
 int TFormBase::FitLabelWidth(TCustomLabel* label) {
     if (!label)
         return 0;
