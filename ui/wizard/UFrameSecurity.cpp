@@ -11,21 +11,21 @@ namespace {
 const char* const kSection = "FrameSecurity";
 
 struct SecurityChoiceRow {
-    const char* setting;
+    const NICKey::BoolKey& setting;
     CommonTextIndex text;
     int type;
     bool infrastructureOnly;
 };
 
 // In the order the list shows them; LEAP is never offered.
-constexpr SecurityChoiceRow kChoices[] = {
-    {"EnableNone", ctEncrypt_None, stNone, false},
-    {"EnableWEP", ctEncrypt_WEP, stWEP, false},
-    {"EnableWPA", ctEncrypt_WPA, stWPA, true},
-    {"EnableWPA2", ctEncrypt_WPA2, stWPA2, true},
-    {"EnableWPA_PSK", ctEncrypt_WPA_PSK, stWPAPSK, true},
-    {"EnableWPA2_PSK", ctEncrypt_WPA2_PSK, stWPA2PSK, true},
-    {"EnableRADIUS", ctEncrypt_Radius, stRADIUS, true},
+const SecurityChoiceRow kChoices[] = {
+    {NICKey::EnableNone, ctEncrypt_None, stNone, false},
+    {NICKey::EnableWEP, ctEncrypt_WEP, stWEP, false},
+    {NICKey::EnableWPA, ctEncrypt_WPA, stWPA, true},
+    {NICKey::EnableWPA2, ctEncrypt_WPA2, stWPA2, true},
+    {NICKey::EnableWPA_PSK, ctEncrypt_WPA_PSK, stWPAPSK, true},
+    {NICKey::EnableWPA2_PSK, ctEncrypt_WPA2_PSK, stWPA2PSK, true},
+    {NICKey::EnableRADIUS, ctEncrypt_Radius, stRADIUS, true},
 };
 
 } // namespace
@@ -128,7 +128,7 @@ void TFrameSecurity::FillSecurityCombo() {
     for (const SecurityChoiceRow& row : kChoices) {
         if (row.infrastructureOnly && !infrastructure)
             continue;
-        if (adapter_->ReadSet(AnsiString(row.setting), true))
+        if (adapter_->ReadSet(row.setting))
             CmbSecurity->Items()->AddObject(GlobalVar.CommonStr[row.text], ItemData(row.type));
     }
 }

@@ -100,7 +100,7 @@ void TFrameWlMode::FillModeCombo() {
     const int usable = adapter_->GetUsableAdHocBand(GlobalVar.EditProf.ABGMode);
     const CCommonString& texts = GlobalVar.CommonStr;
     TComboItems* items = CmbAdHocMode->Items();
-    if (adapter_->ReadSet(AnsiString("EnableAdHocG"), true)) {
+    if (adapter_->ReadSet(NICKey::EnableAdHocG)) {
         if (usable & bmB)
             items->AddObject(texts[ct802B], ItemData(Ndis802_11DS));
         if (usable & bmG)
@@ -122,13 +122,13 @@ void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
     int fallback = adapter_->DefChB;
     switch (SelectedItemValue(CmbAdHocMode, 0)) {
     case Ndis802_11DS:
-        FillChannelCombo(bmB, "AdHocChB");
+        FillChannelCombo(bmB, NICKey::AdHocChB);
         break;
     case Ndis802_11OFDM24:
-        FillChannelCombo(bmG, "AdHocChG");
+        FillChannelCombo(bmG, NICKey::AdHocChG);
         break;
     case Ndis802_11OFDM5:
-        FillChannelCombo(bmA, "AdHocChA");
+        FillChannelCombo(bmA, NICKey::AdHocChA);
         fallback = adapter_->DefChA;
         break;
     default:
@@ -140,10 +140,9 @@ void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
         CmbChannel->SetItemIndex(0);
 }
 
-void TFrameWlMode::FillChannelCombo(int bandBit, const AnsiString& key) {
-    AnsiString text = adapter_->ReadSet(key + "_" + adapter_->Domain, AnsiString());
-    if (text.IsEmpty())
-        text = adapter_->ReadSet(key, AnsiString());
+void TFrameWlMode::FillChannelCombo(int bandBit, const NICKey::TextKey& key) {
+    // The key followed by "_" and the domain wins over the plain key.
+    const AnsiString text = adapter_->ReadSet(key);
     std::array<int, MaxChannels> channels{};
     int count = 0;
     if (!text.IsEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
+#include "core/NICSettings.h"
 #include "ui/PropertyPageFrameUnit.h"
 
 class CNICAdapter;
@@ -33,7 +34,7 @@ public:
     void CmbAdHocModeSelect(TObject* Sender);
     // The channels of one band: the setting key + "_" + domain, else key,
     // else those the domain allows.
-    void FillChannelCombo(int bandBit, const AnsiString& key);
+    void FillChannelCombo(int bandBit, const NICKey::TextKey& key);
 
     CNICAdapter* Adapter() const { return adapter_; }
 
