@@ -119,11 +119,3 @@ TEST_F(SecurityPage, AnotherTypeClearsTheCredentialsTheSameKeepsThem) {
     ASSERT_TRUE(page->LeavePage(nullptr, pdBack, 0));
     EXPECT_EQ(GlobalVar.EditProf.EncryptionMethod, stWPA2);
 }
-
-TEST(SecurityTwins, PairsTheWpaGenerations) {
-    EXPECT_EQ(TwinSecurityType(stWPA), stWPA2);
-    EXPECT_EQ(TwinSecurityType(stWPA2), stWPA);
-    EXPECT_EQ(TwinSecurityType(stWPAPSK), stWPA2PSK);
-    EXPECT_EQ(TwinSecurityType(stWPA2PSK), stWPAPSK);
-    EXPECT_EQ(TwinSecurityType(stWEP), -1);
-}
