@@ -52,6 +52,7 @@ TEST_P(NetTypeNames, CheckedInOrderWithTheirMessages) {
     const NameCase& c = GetParam();
     Store().Add("Home", pkStation);
     Store().Add("Roof AP", pkAP);
+    Engine(); // its start uses the editing profile as scratch
     SetEditProf(c.entryName, "Net", Ndis802_11Infrastructure);
     TFrameNetType* page = Enter(c.flags, c.entryName);
     const WLProfile before = GlobalVar.EditProf;
@@ -120,6 +121,7 @@ TEST_F(NetTypePage, LeavingForwardWritesNameSsidAndType) {
 }
 
 TEST_F(NetTypePage, BackStoresNothing) {
+    Engine(); // its start uses the editing profile as scratch
     SetEditProf("Old", "OldNet", Ndis802_11Infrastructure);
     TFrameNetType* page = Enter(0);
     page->EdtName->SetText("");
