@@ -5,7 +5,9 @@
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
 #include "platform/WinSync.h"
+#include "ui/PageKit.h"
 #include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 #include "ui/UFormRes.h"
 #include "ui/pages/DataRate.h"
 
@@ -15,7 +17,6 @@ TFormChart* FormChart = nullptr;
 
 namespace {
 
-constexpr TColor kCaptionColor = 0x4F4F4F;
 constexpr TColor kGridColor = 0x014100;
 constexpr TColor kGridLineColor = 0xC5FDC8;
 // The frame of a graph: outer ring dark top-left, white bottom-right; inner
@@ -44,25 +45,26 @@ TFormChart::TFormChart(TComponent* AOwner) : TFormBase(AOwner) {
         ImgBGMouseMove(sender, shift, x, y);
     };
 
-    LbDataRate = AddLabel("LbDataRate", 43, 44, 462, 16, "Data Rate");
+    LbDataRate =
+        AddPageLabel(this, "LbDataRate", 43, 44, 462, 16, "Data Rate", PageLabelKind::Caption);
     LbDataRate->Font()->SetHeight(-13);
     LbDataRate->Font()->SetColor(clWhite);
-    LbTx = AddLabel("LbTx", 64, 115, 57, 13, "Transmit");
+    LbTx = AddPageLabel(this, "LbTx", 64, 115, 57, 13, "Transmit", PageLabelKind::Caption);
     EdtTx = AddRateEdit("EdtTx", 120);
-    LbTxKbps = AddLabel("LbTxKbps", 190, 115, 27, 13, "Kbps");
-    LbRx = AddLabel("LbRx", 322, 115, 51, 13, "Receive");
+    LbTxKbps = AddPageLabel(this, "LbTxKbps", 190, 115, 27, 13, "Kbps", PageLabelKind::Caption);
+    LbRx = AddPageLabel(this, "LbRx", 322, 115, 51, 13, "Receive", PageLabelKind::Caption);
     EdtRx = AddRateEdit("EdtRx", 379);
-    LbRxKbps = AddLabel("LbRxKbps", 448, 115, 27, 13, "Kbps");
+    LbRxKbps = AddPageLabel(this, "LbRxKbps", 448, 115, 27, 13, "Kbps", PageLabelKind::Caption);
     PBoxTx = AddGraph("PBoxTx", 49);
     PBoxTx->OnPaint = [this](TObject* sender) { PBoxTxPaint(sender); };
     PBoxRx = AddGraph("PBoxRx", 305);
     PBoxRx->OnPaint = [this](TObject* sender) { PBoxRxPaint(sender); };
     // One scale text per decade, 18 pixels apart.
-    Lb0 = AddLabel("Lb0", 244, 214, 55, 13, "0");
-    Lb10 = AddLabel("Lb10", 244, 196, 55, 13, "10");
-    Lb100 = AddLabel("Lb100", 244, 178, 55, 13, "100");
-    Lb1000 = AddLabel("Lb1000", 244, 160, 55, 13, "1000");
-    Lb10000 = AddLabel("Lb10000", 244, 142, 55, 13, "10000");
+    Lb0 = AddPageLabel(this, "Lb0", 244, 214, 55, 13, "0", PageLabelKind::Caption);
+    Lb10 = AddPageLabel(this, "Lb10", 244, 196, 55, 13, "10", PageLabelKind::Caption);
+    Lb100 = AddPageLabel(this, "Lb100", 244, 178, 55, 13, "100", PageLabelKind::Caption);
+    Lb1000 = AddPageLabel(this, "Lb1000", 244, 160, 55, 13, "1000", PageLabelKind::Caption);
+    Lb10000 = AddPageLabel(this, "Lb10000", 244, 142, 55, 13, "10000", PageLabelKind::Caption);
     for (TEllipsisLabel* scale : {Lb0, Lb10, Lb100, Lb1000, Lb10000})
         scale->SetAlignment(taCenter);
 
@@ -79,22 +81,6 @@ TFormChart::TFormChart(TComponent* AOwner) : TFormBase(AOwner) {
 }
 
 TFormChart::~TFormChart() = default;
-
-TEllipsisLabel* TFormChart::AddLabel(const char* name, int left, int top, int width, int height,
-                                     const char* caption) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(left, top, width, height);
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(kCaptionColor);
-    label->Font()->SetStyle(fsBold);
-    label->SetTransparent(true);
-    label->SetCaption(caption);
-    return label;
-}
 
 TEdit* TFormChart::AddRateEdit(const char* name, int left) {
     auto* edit = new TEdit(this);
@@ -152,7 +138,7 @@ int TFormChart::ShowCentered(TCustomForm* owner, CNICAdapter* adapter) {
 }
 
 void TFormChart::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         Adapter = adapter;
     } else if (kind == akDetach) {
         Reset();

@@ -98,8 +98,6 @@ public:
     static void PaintChart(TPaintBox* box, TBitmap* bitmap);
 
 private:
-    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, int height,
-                             const char* caption);
     TEdit* AddRateEdit(const char* name, int left);
     TPaintBox* AddGraph(const char* name, int left);
     // Edit and unit follow the caption's fitted width.

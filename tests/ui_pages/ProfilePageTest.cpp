@@ -3,6 +3,7 @@
 
 #include "StationPagesFixture.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/pages/UFrameProfile.h"
 
 #include <cstring>

@@ -10,6 +10,12 @@ AnsiString HalfMbpsText(int halfMbps) {
     return number + GlobalVar.CommonStr[ctMbps];
 }
 
+AnsiString TxRateText(int rate) {
+    if (rate == 15 || rate == 0)
+        return GlobalVar.CommonStr[ctAuto];
+    return HalfMbpsText(rate);
+}
+
 double KbpsBetween(DWORD elapsedMs, std::uint64_t newBytes, std::uint64_t oldBytes) {
     if (newBytes < oldBytes || elapsedMs == 0)
         return 0.0;

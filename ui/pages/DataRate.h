@@ -1,7 +1,7 @@
 #pragma once
-// The rate rules the link page, the chart window and the adapter page share:
-// the text of a transmit rate in 500 kbit/s units, and the data rate between
-// two readings of a 64-bit byte counter.
+// The rate rules the pages and the chart window share: the text of a
+// transmit rate in 500 kbit/s units, and the data rate between two readings
+// of a 64-bit byte counter.
 
 #include "platform/WinTypes.h"
 #include "vcl/AnsiString.h"
@@ -11,6 +11,8 @@
 // "5.5 Mbps" for 11, "54 Mbps" for 108: an odd rate shows one decimal, an
 // even one none; the unit is the display text ctMbps.
 AnsiString HalfMbpsText(int halfMbps);
+// A profile's transmit rate: Auto for 0 and 15, otherwise as HalfMbpsText.
+AnsiString TxRateText(int rate);
 
 // Kilobits (of 1024 bits) per second between two counter readings elapsedMs
 // apart: ((newBytes - oldBytes) >> 7) / elapsedMs x 1000; 0 when the counter

@@ -6,6 +6,7 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
 #include "ui/pages/DataRate.h"
@@ -15,26 +16,11 @@
 
 namespace {
 
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 317;
-constexpr TColor kCaptionColor = 0x4F4F4F;
 constexpr int kAutoRate = 15;
 constexpr int kMaxRates = 256;
 
-void* ItemData(int value) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
-}
-
-// The data of the selected item, def when none is selected.
-int SelectedData(TComboBox* combo, int def) {
-    const int index = combo->ItemIndex();
-    if (index < 0)
-        return def;
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(combo->Items()->Objects(index)));
-}
-
 void AddItem(TComboBox* combo, CommonTextIndex text, int value) {
-    combo->Items()->AddObject(GlobalVar.CommonStr[text], ItemData(value));
+    AddItem(combo, GlobalVar.CommonStr[text], value);
 }
 
 void InsertFirst(TComboBox* combo, const AnsiString& text, int value) {
@@ -42,82 +28,37 @@ void InsertFirst(TComboBox* combo, const AnsiString& text, int value) {
     combo->Items()->SetObject(0, ItemData(value));
 }
 
-// Selects the item of value; without one, the item of fallback (-1: the
-// first item, when there is one).
-void SelectOr(TComboBox* combo, int value, int fallback) {
-    if (ComboSelectByData(combo, value))
-        return;
-    if (fallback >= 0)
-        ComboSelectByData(combo, fallback);
-    else if (combo->Items()->Count() > 0)
-        combo->SetItemIndex(0);
-}
-
 } // namespace
 
-TFrameAdapter::TFrameAdapter(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, kPageWidth, kPageHeight);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, kPageWidth, kPageHeight);
+TFrameAdapter::TFrameAdapter(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbSetting =
+        AddPageLabel(this, "LbSetting", 33, 44, 536, 16, "Adapter Setting", PageLabelKind::Title);
+    LbTxRate =
+        AddPageLabel(this, "LbTxRate", 61, 85, 140, 13, "Transfer Rate:", PageLabelKind::Caption);
+    LbPreamble = AddPageLabel(this, "LbPreamble", 61, 109, 140, 13,
+                              "Preamble Type:", PageLabelKind::Caption);
+    LbPower = AddPageLabel(this, "LbPower", 61, 133, 140, 13,
+                           "Power Saving Mode:", PageLabelKind::Caption);
+    CmbTxRate = AddPageCombo(this, "CmbTxRate", 206, 83, 0, 171);
+    CmbPreamble = AddPageCombo(this, "CmbPreamble", 206, 107, 1, 171);
+    CmbPower = AddPageCombo(this, "CmbPower", 206, 131, 2, 171);
+    // These lists keep the window's font.
+    for (TComboBox* combo : {CmbTxRate, CmbPreamble, CmbPower})
+        combo->SetParentFont(true);
 
-    LbSetting = AddCaption("LbSetting", 44, "Adapter Setting");
-    LbSetting->SetBounds(33, 44, 536, 16);
-    LbSetting->Font()->SetName("Arial");
-    LbSetting->Font()->SetHeight(-13);
-    LbSetting->Font()->SetColor(clWhite);
-    LbTxRate = AddCaption("LbTxRate", 85, "Transfer Rate:");
-    LbPreamble = AddCaption("LbPreamble", 109, "Preamble Type:");
-    LbPower = AddCaption("LbPower", 133, "Power Saving Mode:");
-    CmbTxRate = AddCombo("CmbTxRate", 83);
-    CmbPreamble = AddCombo("CmbPreamble", 107);
-    CmbPower = AddCombo("CmbPower", 131);
-
-    BtnSave = new TQVBitmapBtn(this);
-    BtnSave->SetName("BtnSave");
-    BtnSave->SetParent(this);
-    BtnSave->SetBounds(469, 236, 58, 21);
-    BtnSave->SetTabStop(false);
-    BtnSave->SetNoFocusRect(true);
-    BtnSave->SetCursor(crHandPoint);
+    BtnSave = AddPageButton(this, "BtnSave", 469, 236, 58, 21, PageButtonKind::Plain);
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
-}
-
-TEllipsisLabel* TFrameAdapter::AddCaption(const char* name, int top, const char* caption) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(61, top, 140, 13);
-    label->SetTransparent(true);
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(kCaptionColor);
-    label->Font()->SetStyle(fsBold);
-    label->SetCaption(caption);
-    return label;
-}
-
-TComboBox* TFrameAdapter::AddCombo(const char* name, int top) {
-    auto* combo = new TComboBox(this);
-    combo->SetName(name);
-    combo->SetParent(this);
-    combo->SetStyle(csDropDownList);
-    combo->SetBounds(206, top, 171, 21);
-    return combo;
 }
 
 void TFrameAdapter::InitPage() {
     LoadTexts("FrameAdapter");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgAdapter->Picture());
-        SetSkinFaces(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn,
-                     true);
+        SkinPageButton(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn);
         for (TControl* caption : {LbTxRate, LbPreamble, LbPower})
             AddMarkImage(caption, FormRes->ImgMark);
     }
-    BtnSave->SetLeft(527 - BtnSave->Width());
+    AlignButtonsRight({BtnSave}, 527);
     CmbPreamble->Clear();
     AddItem(CmbPreamble, ctPreambleAuto, ptAuto);
     AddItem(CmbPreamble, ctPreambleLong, ptLong);
@@ -127,7 +68,7 @@ void TFrameAdapter::InitPage() {
     AddItem(CmbPower, ctPowSaveFast, Ndis802_11PowerModeFast_PSP);
     AddItem(CmbPower, ctPowSaveMax, Ndis802_11PowerModeMAX_PSP);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameAdapter::ResetPage() {
@@ -140,24 +81,23 @@ void TFrameAdapter::ResetPage() {
     BtnSave->SetEnabled(false);
     CurNetType = 5;
     RejectedNetType = 0;
-    TPropertyPageFrame::ResetPage();
+    TSkinnedPage::ResetPage();
 }
 
 bool TFrameAdapter::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     if (Adapter && !Adapter->EnableZeroCfg)
         LoadSettings();
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 void TFrameAdapter::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (adapter && operateMode == pkStation)
-            SetAdapter(adapter);
+    if (IsStationAttach(adapter, kind, operateMode)) {
+        SetAdapter(adapter);
     } else if (kind == akDetach) {
         ResetPage();
         Adapter = nullptr;
     }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameAdapter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
@@ -169,7 +109,7 @@ void TFrameAdapter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
         else if (code == ncStatus)
             CheckNetworkType();
     }
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+    TSkinnedPage::AdapterNotify(adapter, code, param);
 }
 
 void TFrameAdapter::SetAdapter(CNICAdapter* adapter) {
@@ -233,9 +173,10 @@ void TFrameAdapter::LoadSettings() {
         return;
     WLProfile profile = Adapter->DefProf;
     Adapter->GetActiveProfile(&profile);
-    SelectOr(CmbPower, profile.PowerMode, -1);
-    SelectOr(CmbPreamble, profile.PreambleMode, ptAuto);
-    SelectOr(CmbTxRate, profile.TxRate, -1);
+    SelectValueOrFirst(CmbPower, profile.PowerMode);
+    // The preamble list starts with Auto.
+    SelectValueOrFirst(CmbPreamble, profile.PreambleMode);
+    SelectValueOrFirst(CmbTxRate, profile.TxRate);
 }
 
 void TFrameAdapter::CheckNetworkType() {
@@ -264,25 +205,15 @@ void TFrameAdapter::BtnSaveClick(TObject*) {
     // Before the first apply there is no profile in use to change.
     if (!Adapter->GetActiveProfile(&edit))
         return;
-    edit.TxRate = SelectedData(CmbTxRate, kAutoRate);
-    edit.PreambleMode = SelectedData(CmbPreamble, ptAuto);
-    edit.PowerMode = SelectedData(CmbPower, Ndis802_11PowerModeCAM);
+    edit.TxRate = SelectedItemValue(CmbTxRate, kAutoRate);
+    edit.PreambleMode = SelectedItemValue(CmbPreamble, ptAuto);
+    edit.PowerMode = SelectedItemValue(CmbPower, Ndis802_11PowerModeCAM);
     if (Adapter->IsProfileExist(edit.ProfileName)) {
         DebugLog("modify profile %s", edit.ProfileName);
-        if (TCustomForm* main = Application->MainForm())
-            SendMessage(main->Handle(), NotifyMsg, ncSaveProfile, pfEdit);
+        SendToMainForm(ncSaveProfile, pfEdit);
     } else {
         DebugLog("profile %s is not exist", edit.ProfileName);
     }
     if (!Adapter->EnableZeroCfg)
         Adapter->Connect(edit);
-}
-
-void TFrameAdapter::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
 }

@@ -8,14 +8,13 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 
-class TFrameAdapter : public TPropertyPageFrame {
+class TFrameAdapter : public TSkinnedPage {
 public:
     // 595 x 317, hidden, no adapter; Name is set by the owner.
     explicit TFrameAdapter(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbSetting = nullptr;
     TEllipsisLabel* LbTxRate = nullptr;
     TEllipsisLabel* LbPreamble = nullptr;
@@ -40,7 +39,6 @@ public:
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void SetAdapter(CNICAdapter* adapter);
     void SetZeroConfig(bool on);
@@ -55,6 +53,4 @@ public:
     void BtnSaveClick(TObject* Sender);
 
 private:
-    TEllipsisLabel* AddCaption(const char* name, int top, const char* caption);
-    TComboBox* AddCombo(const char* name, int top);
 };

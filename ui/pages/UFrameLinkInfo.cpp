@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormChart.h"
 #include "ui/UFormRes.h"
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 317;
-constexpr TColor kCaptionColor = 0x4F4F4F;
 constexpr int kLeftColumn = 46;
 constexpr int kLeftEdge = 321;
 constexpr int kRightColumn = 361;
@@ -35,69 +33,42 @@ public:
 
 } // namespace
 
-TFrameLinkInfo::TFrameLinkInfo(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, kPageWidth, kPageHeight);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, kPageWidth, kPageHeight);
-
-    LbStatus = AddLabel("LbStatus", 33, 44, 288, 16);
-    LbStatus->SetCaption("Wireless Network Status");
-    LbStatus->Font()->SetName("Arial");
-    LbStatus->Font()->SetHeight(-13);
-    LbStatus->Font()->SetColor(clWhite);
-    LbStatistics = AddLabel("LbStatistics", 350, 44, 88, 16);
-    LbStatistics->SetCaption("Statistics");
+TFrameLinkInfo::TFrameLinkInfo(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbStatus = AddPageLabel(this, "LbStatus", 33, 44, 288, 16, "Wireless Network Status",
+                            PageLabelKind::Title);
+    LbStatistics =
+        AddPageLabel(this, "LbStatistics", 350, 44, 88, 16, "Statistics", PageLabelKind::SideTitle);
     LbStatistics->SetAlignment(taCenter);
-    LbStatistics->Font()->SetName("Arial");
-    LbStatistics->Font()->SetHeight(-13);
-    LbStatistics->Font()->SetColor(0x818181);
 
-    LbProfName = AddCaption("LbProfName", kLeftColumn, 79, "Profile Name:");
-    LblProfName = AddValue("LblProfName", 79);
-    LbSSID = AddCaption("LbSSID", kLeftColumn, 100, "Network Name (SSID):");
-    LblSSID = AddValue("LblSSID", 100);
-    LbMAC = AddCaption("LbMAC", kLeftColumn, 121, "AP MAC Address:");
-    LblMAC = AddValue("LblMAC", 121);
-    LbNetType = AddCaption("LbNetType", kLeftColumn, 142, "Network Type:");
-    LblNetType = AddValue("LblNetType", 142);
-    LbTxRate = AddCaption("LbTxRate", kLeftColumn, 163, "Transmission Rate:");
-    LblTxRate = AddValue("LblTxRate", 163);
-    LbSecurity = AddCaption("LbSecurity", kLeftColumn, 184, "Security:");
-    LblSecurity = AddValue("LblSecurity", 184);
-    LbChannel = AddCaption("LbChannel", kLeftColumn, 205, "Channel:");
-    LblChannel = AddValue("LblChannel", 205);
-    LbIP = AddCaption("LbIP", kLeftColumn, 226, "IP Address");
-    LblIP = AddValue("LblIP", 226);
+    const PageLabelPair leftPairs[] = {
+        {&LbProfName, "LbProfName", &LblProfName, "LblProfName", 79, "Profile Name:"},
+        {&LbSSID, "LbSSID", &LblSSID, "LblSSID", 100, "Network Name (SSID):"},
+        {&LbMAC, "LbMAC", &LblMAC, "LblMAC", 121, "AP MAC Address:"},
+        {&LbNetType, "LbNetType", &LblNetType, "LblNetType", 142, "Network Type:"},
+        {&LbTxRate, "LbTxRate", &LblTxRate, "LblTxRate", 163, "Transmission Rate:"},
+        {&LbSecurity, "LbSecurity", &LblSecurity, "LblSecurity", 184, "Security:"},
+        {&LbChannel, "LbChannel", &LblChannel, "LblChannel", 205, "Channel:"},
+        {&LbIP, "LbIP", &LblIP, "LblIP", 226, "IP Address"},
+    };
+    AddLabelPairs(this, leftPairs, {kLeftColumn, 120, 0, 100});
 
-    LbTransRate = AddCaption("LbTransRate", kRightColumn, 77, "Transmit Rate:");
-    LblTransRate = AddValue("LblTransRate", 77);
-    LbRecvReate = AddCaption("LbRecvReate", kRightColumn, 98, "Receive Rate:");
-    LblRecvReate = AddValue("LblRecvReate", 98);
-    LbAuthen = AddCaption("LbAuthen", kRightColumn, 119, "Authentication:");
-    LblAuthen = AddValue("LblAuthen", 119);
-    LbNetMode = AddCaption("LbNetMode", kRightColumn, 140, "Network Mode:");
-    LblNetMode = AddValue("LblNetMode", 140);
-    LbTrans = AddCaption("LbTrans", kRightColumn, 161, "Total Transmit:");
-    LblTrans = AddValue("LblTrans", 161);
-    LbRecv = AddCaption("LbRecv", kRightColumn, 182, "Total Receive:");
-    LblRecv = AddValue("LblRecv", 182);
-    LbLinkQuality = AddCaption("LbLinkQuality", kRightColumn, 203, "Link Quality:");
-    LblLinkQuality = AddValue("LblLinkQuality", 203);
+    const PageLabelPair rightPairs[] = {
+        {&LbTransRate, "LbTransRate", &LblTransRate, "LblTransRate", 77, "Transmit Rate:"},
+        {&LbRecvReate, "LbRecvReate", &LblRecvReate, "LblRecvReate", 98, "Receive Rate:"},
+        {&LbAuthen, "LbAuthen", &LblAuthen, "LblAuthen", 119, "Authentication:"},
+        {&LbNetMode, "LbNetMode", &LblNetMode, "LblNetMode", 140, "Network Mode:"},
+        {&LbTrans, "LbTrans", &LblTrans, "LblTrans", 161, "Total Transmit:"},
+        {&LbRecv, "LbRecv", &LblRecv, "LblRecv", 182, "Total Receive:"},
+        {&LbLinkQuality, "LbLinkQuality", &LblLinkQuality, "LblLinkQuality", 203, "Link Quality:"},
+    };
+    AddLabelPairs(this, rightPairs, {kRightColumn, 120, 0, 100});
 
-    LbSignal = AddCaption("LbSignal", 22, 276, "Signal Strength");
-    LbSignal->SetWidth(100);
-    LbQuality = AddCaption("LbQuality", 311, 276, "Link Quality");
-    LbQuality->SetWidth(80);
+    LbSignal =
+        AddPageLabel(this, "LbSignal", 22, 276, 100, 13, "Signal Strength", PageLabelKind::Caption);
+    LbQuality =
+        AddPageLabel(this, "LbQuality", 311, 276, 80, 13, "Link Quality", PageLabelKind::Caption);
 
-    BtnTChart = new TQVBitmapBtn(this);
-    BtnTChart->SetName("BtnTChart");
-    BtnTChart->SetParent(this);
-    BtnTChart->SetBounds(470, 223, 97, 21);
-    BtnTChart->SetTabStop(false);
-    BtnTChart->SetNoFocusRect(true);
-    BtnTChart->SetCursor(crHandPoint);
+    BtnTChart = AddPageButton(this, "BtnTChart", 470, 223, 97, 21, PageButtonKind::Plain);
     BtnTChart->OnClick = [this](TObject* sender) { BtnTChartClick(sender); };
 
     values_ = {LblProfName, LblSSID,    LblMAC,   LblNetType,   LblTxRate,
@@ -105,43 +76,11 @@ TFrameLinkInfo::TFrameLinkInfo(TComponent* AOwner) : TPropertyPageFrame(AOwner) 
                LblAuthen,   LblNetMode, LblTrans, LblRecv,      LblLinkQuality};
 }
 
-TEllipsisLabel* TFrameLinkInfo::AddLabel(const char* name, int left, int top, int width,
-                                         int height) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(left, top, width, height);
-    label->SetTransparent(true);
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(kCaptionColor);
-    label->Font()->SetStyle(fsBold);
-    return label;
-}
-
-TEllipsisLabel* TFrameLinkInfo::AddCaption(const char* name, int left, int top,
-                                           const char* caption) {
-    TEllipsisLabel* label = AddLabel(name, left, top, 120, 13);
-    label->SetCaption(caption);
-    return label;
-}
-
-TEllipsisLabel* TFrameLinkInfo::AddValue(const char* name, int top) {
-    // AlignLabelPair places it right of its caption.
-    TEllipsisLabel* label = AddLabel(name, 0, top, 100, 13);
-    label->Font()->SetStyle(0);
-    label->SetEllipsisEnd(true);
-    label->SetCaption("");
-    return label;
-}
-
 void TFrameLinkInfo::InitPage() {
     LoadTexts("FrameLinkInfo");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrLink->Picture());
-        SetSkinFaces(BtnTChart, FormRes->ImgBtnTChart, FormRes->ImgBtnTChart,
-                     FormRes->ImgBtnTChartOn, true);
+        SkinPageButton(BtnTChart, FormRes->ImgBtnTChart, FormRes->ImgBtnTChartOn);
         for (TControl* caption : std::initializer_list<TControl*>{
                  LbProfName, LbSSID, LbMAC, LbNetType, LbTxRate, LbSecurity, LbChannel, LbIP})
             AddMarkImage(caption, FormRes->ImgMark);
@@ -158,13 +97,13 @@ void TFrameLinkInfo::InitPage() {
         {LbLinkQuality, LblLinkQuality}};
     for (const auto& [caption, value] : right)
         AlignLabelPair(caption, value, kRightEdge);
-    BtnTChart->SetLeft(567 - BtnTChart->Width());
+    AlignButtonsRight({BtnTChart}, 567);
     for (int i = 0; i < kBarSegments; ++i)
         AddBarImage(SignalBar, kSignalBarLeft + kBarStep * i, kBarTop);
     for (int i = 0; i < kBarSegments; ++i)
         AddBarImage(QualityBar, kQualityBarLeft + kBarStep * i, kBarTop);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameLinkInfo::AddBarImage(std::vector<TImage*>& bar, int x, int y) {
@@ -195,20 +134,19 @@ void TFrameLinkInfo::ResetPage() {
     AppliedProf = WLProfile{};
     ApplyPending = false;
     RateTick = 0;
-    TPropertyPageFrame::ResetPage();
+    TSkinnedPage::ResetPage();
 }
 
 void TFrameLinkInfo::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
     if (FormChart)
         FormChart->AttachAdapter(adapter, kind, operateMode);
-    if (kind == akAttach) {
-        if (adapter && operateMode == pkStation)
-            SetAdapter(adapter);
+    if (IsStationAttach(adapter, kind, operateMode)) {
+        SetAdapter(adapter);
     } else if (kind == akDetach) {
         ResetPage();
         Adapter = nullptr;
     }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameLinkInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
@@ -222,7 +160,7 @@ void TFrameLinkInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
         else if (code == ncZeroCfg)
             SetZeroConfig(param == 1);
     }
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+    TSkinnedPage::AdapterNotify(adapter, code, param);
 }
 
 void TFrameLinkInfo::SetAdapter(CNICAdapter* adapter) {
@@ -243,13 +181,4 @@ void TFrameLinkInfo::BtnTChartClick(TObject*) {
     const auto chart = std::make_unique<TFormChart>(Application);
     const ChartGuard guard(chart.get());
     chart->ShowCentered(GetParentForm(this), Adapter);
-}
-
-void TFrameLinkInfo::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
 }

@@ -9,18 +9,17 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 #include "vendor/include/VantorWLTypes.h"
 
 #include <cstdint>
 #include <vector>
 
-class TFrameLinkInfo : public TPropertyPageFrame {
+class TFrameLinkInfo : public TSkinnedPage {
 public:
     // 595 x 317, hidden, no adapter; Name is set by the owner.
     explicit TFrameLinkInfo(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbStatus = nullptr;
     TEllipsisLabel* LbStatistics = nullptr;
     // Left column: captions and values.
@@ -80,7 +79,6 @@ public:
     void ResetPage() override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void SetAdapter(CNICAdapter* adapter);
     // On: the system's wireless service took the adapter (page reset); off:
@@ -108,9 +106,6 @@ public:
     static void SetBar(const std::vector<TImage*>& bar, int n);
 
 private:
-    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, int height);
-    TEllipsisLabel* AddCaption(const char* name, int left, int top, const char* caption);
-    TEllipsisLabel* AddValue(const char* name, int top);
     // The applied profile describes the link only while the link's SSID is
     // that profile's.
     bool LinkIsApplied(const WLStatus& s) const;

@@ -6,7 +6,10 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/UFormMsgBox.h"
+#include "ui/pages/DataRate.h"
+#include "ui/pages/ProfileDescription.h"
 
 #include <cstring>
 
@@ -52,7 +55,7 @@ bool TFrameProfile::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 
 void TFrameProfile::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
     FrameProfSet1->AttachAdapter(adapter, kind, operateMode);
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         SetAdapter(adapter);
     } else if (kind == akDetach) {
         ResetPage();

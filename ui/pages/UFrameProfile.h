@@ -5,9 +5,12 @@
 // changes) are stored, and where the last used profile is connected at
 // start.
 
+#include "controls/EllipsisLabel.h"
 #include "controls/PaintPanel.h"
+#include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
-#include "ui/pages/StationPageKit.h"
+#include "ui/SkinnedPage.h"
+#include "ui/pages/OwnedRows.h"
 #include "ui/wizard/UFrameProfSet.h"
 
 class TFrameProfile : public TPropertyPageFrame {

@@ -1,5 +1,6 @@
 // TFrameProfile: controls, skin and layout.
 
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/pages/UFrameProfile.h"
 
@@ -7,7 +8,6 @@ namespace {
 
 constexpr int kValueRightEdge = 577;
 constexpr int kButtonsRightEdge = 317;
-constexpr int kButtonGap = 8;
 
 } // namespace
 
@@ -38,9 +38,10 @@ void TFrameProfile::CreateControls() {
         label->SetParent(PlProfile);
         return label;
     };
-    LbList = onPanel(MakePageTitle(this, "LbList", 33, 44, 289, 16, "Profile List", clWhite));
-    LbInfo =
-        onPanel(MakePageTitle(this, "LbInfo", 366, 44, 123, 16, "Profile Info", kRightTitleColor));
+    LbList = onPanel(
+        AddPageLabel(this, "LbList", 33, 44, 289, 16, "Profile List", PageLabelKind::Title));
+    LbInfo = onPanel(
+        AddPageLabel(this, "LbInfo", 366, 44, 123, 16, "Profile Info", PageLabelKind::SideTitle));
     const struct {
         TEllipsisLabel** caption;
         const char* captionName;
@@ -56,11 +57,13 @@ void TFrameProfile::CreateControls() {
         {&LbTxRate, "LbTxRate", &LblTxRate, "LblTxRate", 161, 89, "Transfer Rate:"},
     };
     for (const auto& pair : pairs) {
-        *pair.caption = onPanel(MakePageLabel(this, pair.captionName, 361, pair.top,
-                                              pair.captionWidth, 13, pair.text, true));
+        *pair.caption =
+            onPanel(AddPageLabel(this, pair.captionName, 361, pair.top, pair.captionWidth, 13,
+                                 pair.text, PageLabelKind::Caption));
         const int valueLeft = 361 + pair.captionWidth + 1;
-        *pair.value = onPanel(MakePageLabel(this, pair.valueName, valueLeft, pair.top,
-                                            kValueRightEdge - valueLeft, 13, "", false));
+        *pair.value =
+            onPanel(AddPageLabel(this, pair.valueName, valueLeft, pair.top,
+                                 kValueRightEdge - valueLeft, 13, "", PageLabelKind::Value));
     }
     CreateList();
 
@@ -76,7 +79,7 @@ void TFrameProfile::CreateControls() {
         {&BtnEdit, "BtnEdit", 58, [this](TObject* s) { BtnEditClick(s); }},
     };
     for (const auto& b : buttons) {
-        *b.button = MakePageButton(this, b.name, 0, 247, b.width, 21);
+        *b.button = AddPageButton(this, b.name, 0, 247, b.width);
         (*b.button)->SetParent(PlProfile);
         (*b.button)->OnClick = b.handler;
     }
@@ -121,10 +124,10 @@ void TFrameProfile::InitPage() {
     LoadTexts("FrameProfile");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrProfile->Picture());
-        SetPageButtonFaces(BtnEdit, FormRes->ImgBtnEdit, FormRes->ImgBtnEditOn);
-        SetPageButtonFaces(BtnDelete, FormRes->ImgBtnDelete, FormRes->ImgBtnDeleteOn);
-        SetPageButtonFaces(BtnAdd, FormRes->ImgBtnAdd, FormRes->ImgBtnAddOn);
-        SetPageButtonFaces(BtnActivate, FormRes->ImgBtnAct, FormRes->ImgBtnActOn);
+        SkinPageButton(BtnEdit, FormRes->ImgBtnEdit, FormRes->ImgBtnEditOn);
+        SkinPageButton(BtnDelete, FormRes->ImgBtnDelete, FormRes->ImgBtnDeleteOn);
+        SkinPageButton(BtnAdd, FormRes->ImgBtnAdd, FormRes->ImgBtnAddOn);
+        SkinPageButton(BtnActivate, FormRes->ImgBtnAct, FormRes->ImgBtnActOn);
         LvProf->SetSmallImages(FormRes->ImgsType);
     }
     for (auto [caption, value] :
@@ -132,11 +135,7 @@ void TFrameProfile::InitPage() {
           std::pair{LbChannel, LblChannel}, std::pair{LbSecurity, LblSecurity},
           std::pair{LbTxRate, LblTxRate}})
         AlignLabelPair(caption, value, kValueRightEdge);
-    int right = kButtonsRightEdge;
-    for (TQVBitmapBtn* button : {BtnEdit, BtnDelete, BtnAdd, BtnActivate}) {
-        button->SetLeft(right - button->Width());
-        right = button->Left() - kButtonGap;
-    }
+    AlignButtonsRight({BtnActivate, BtnAdd, BtnDelete, BtnEdit}, kButtonsRightEdge);
     ResetPage();
     TPropertyPageFrame::InitPage();
 }

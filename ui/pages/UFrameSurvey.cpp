@@ -4,6 +4,7 @@
 
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -41,10 +42,10 @@ TFrameSurvey::TFrameSurvey(TComponent* AOwner) : TSkinnedPage(AOwner) {
 }
 
 void TFrameSurvey::CreateControls() {
-    LbNetList =
-        MakePageTitle(this, "LbNetList", 32, 44, 289, 16, "Available Network List", clWhite);
-    LbSiteInfo =
-        MakePageTitle(this, "LbSiteInfo", 366, 44, 123, 16, "Site Information", kRightTitleColor);
+    LbNetList = AddPageLabel(this, "LbNetList", 32, 44, 289, 16, "Available Network List",
+                             PageLabelKind::Title);
+    LbSiteInfo = AddPageLabel(this, "LbSiteInfo", 366, 44, 123, 16, "Site Information",
+                              PageLabelKind::SideTitle);
 
     LvSite = new TSortLv(this);
     LvSite->SetName("LvSite");
@@ -90,9 +91,9 @@ void TFrameSurvey::CreateControls() {
     PlSearch->Font()->SetName("Tahoma");
     PlSearch->Font()->SetHeight(-11);
 
-    BtnScan = MakePageButton(this, "BtnScan", 0, 247, 58, 21);
+    BtnScan = AddPageButton(this, "BtnScan", 0, 247);
     BtnScan->OnClick = [this](TObject* s) { BtnScanClick(s); };
-    BtnConnect = MakePageButton(this, "BtnConnect", 0, 247, 68, 21);
+    BtnConnect = AddPageButton(this, "BtnConnect", 0, 247, 68);
     BtnConnect->OnClick = [this](TObject* s) { BtnConnectClick(s); };
     TimerSurvey = new TTimer(this);
     TimerSurvey->SetName("TimerSurvey");
@@ -100,14 +101,7 @@ void TFrameSurvey::CreateControls() {
     TimerSurvey->SetInterval(kSurveyDelay);
     TimerSurvey->OnTimer = [this](TObject* s) { TimerSurveyTimer(s); };
 
-    const struct {
-        TEllipsisLabel** caption;
-        const char* captionName;
-        TEllipsisLabel** value;
-        const char* valueName;
-        int top;
-        const char* text;
-    } pairs[] = {
+    const PageLabelPair pairs[] = {
         {&LbNetType, "LbNetType", &LblNetType, "LblNetType", 77, "Network Type:"},
         {&LbWlMode, "LbWlMode", &LblWlMode, "LblWlMode", 98, "Network Mode:"},
         {&LbChannel, "LbChannel", &LblChannel, "LblChannel", 119, "Channel:"},
@@ -115,35 +109,31 @@ void TFrameSurvey::CreateControls() {
         {&LbMAC, "LbMAC", &LblMAC, "LblMAC", 161, "MAC Address:"},
         {&LbTime, "LbTime", &LblTime, "LblTime", 182, "Surveyed at:"},
     };
-    for (const auto& pair : pairs) {
-        *pair.caption =
-            MakePageLabel(this, pair.captionName, 361, pair.top, 89, 13, pair.text, true);
-        *pair.value = MakePageLabel(this, pair.valueName, 451, pair.top, 126, 13, "", false);
-        (*pair.value)->Font()->SetName("Arial");
-    }
+    AddLabelPairs(this, pairs, {361, 89, 451, 126});
+    for (const PageLabelPair& pair : pairs)
+        (*pair.Value)->Font()->SetName("Arial");
 }
 
 void TFrameSurvey::InitPage() {
     LoadTexts("FrameSurvey");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgSurvey->Picture());
-        SetPageButtonFaces(BtnScan, FormRes->ImgBtnScan, FormRes->ImgBtnScanOn);
-        SetPageButtonFaces(BtnConnect, FormRes->ImgBtnConnect, FormRes->ImgBtnConnectOn);
+        SkinPageButton(BtnScan, FormRes->ImgBtnScan, FormRes->ImgBtnScanOn);
+        SkinPageButton(BtnConnect, FormRes->ImgBtnConnect, FormRes->ImgBtnConnectOn);
         LvSite->SetSmallImages(FormRes->ImgsType);
     }
     for (auto [caption, value] : {std::pair{LbNetType, LblNetType}, std::pair{LbWlMode, LblWlMode},
                                   std::pair{LbChannel, LblChannel}, std::pair{LbEncry, LblEncry},
                                   std::pair{LbMAC, LblMAC}, std::pair{LbTime, LblTime}})
         AlignLabelPair(caption, value, kValueRightEdge);
-    BtnConnect->SetLeft(317 - BtnConnect->Width());
-    BtnScan->SetLeft(BtnConnect->Left() - BtnScan->Width() - 8);
+    AlignButtonsRight({BtnScan, BtnConnect}, 317);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameSurvey::DonePage() {
     ClearList();
-    TPropertyPageFrame::DonePage();
+    TSkinnedPage::DonePage();
 }
 
 void TFrameSurvey::ResetPage() {
@@ -153,23 +143,23 @@ void TFrameSurvey::ResetPage() {
     BtnScan->SetEnabled(false);
     BtnConnect->SetEnabled(false);
     PlSearch->SetVisible(false);
-    TPropertyPageFrame::ResetPage();
+    TSkinnedPage::ResetPage();
 }
 
 bool TFrameSurvey::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     if (!(param & pfNoScan) && Adapter && BtnScan->Enabled())
         BtnScan->Click();
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 void TFrameSurvey::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && operateMode == pkStation) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         SetAdapter(adapter);
     } else if (kind == akDetach) {
         ResetPage();
         Adapter = nullptr;
     }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameSurvey::AdapterNotify(CNICAdapter* adapter, int code, int param) {
@@ -179,7 +169,7 @@ void TFrameSurvey::AdapterNotify(CNICAdapter* adapter, int code, int param) {
         SetZeroConfig(param == 1);
     else if (code == ncStatus)
         TrackAssociated();
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+    TSkinnedPage::AdapterNotify(adapter, code, param);
 }
 
 void TFrameSurvey::SetAdapter(CNICAdapter* adapter) {

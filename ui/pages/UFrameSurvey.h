@@ -4,10 +4,13 @@
 // is associated with, and connects: an open network at once, a secured one
 // through the profile wizard, which starts at its security page.
 
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
 #include "core/UNICAdapter.h"
 #include "ui/PropertyPageFrameUnit.h"
-#include "ui/pages/StationPageKit.h"
+#include "ui/SkinnedPage.h"
+#include "ui/pages/OwnedRows.h"
 
 class TFrameSurvey : public TSkinnedPage {
 public:

@@ -2,7 +2,9 @@
 // Wizard final page, shown after a profile was stored: activate it now or
 // later.
 
-#include "ui/pages/StationPageKit.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "ui/SkinnedPage.h"
 
 class TFrameActive : public TSkinnedPage {
 public:

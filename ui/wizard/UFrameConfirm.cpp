@@ -4,47 +4,34 @@
 
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
+#include "ui/pages/ProfileDescription.h"
 
 TFrameConfirm::TFrameConfirm(TComponent* AOwner) : TSkinnedPage(AOwner) {
-    LbConfirm = MakePageTitle(this, "LbConfirm", 33, 44, 528, 16, "Security Settings", clWhite);
-    const struct {
-        TEllipsisLabel** caption;
-        const char* captionName;
-        TEllipsisLabel** value;
-        const char* valueName;
-        int top;
-        const char* text;
-    } pairs[] = {
+    LbConfirm =
+        AddPageLabel(this, "LbConfirm", 33, 44, 528, 16, "Security Settings", PageLabelKind::Title);
+    const PageLabelPair pairs[] = {
         {&LbSSID, "LbSSID", &LblSSID, "LblSSID", 85, "Network Name(SSID)"},
         {&LbNetType, "LbNetType", &LblNetType, "LblNetType", 109, "Network Type"},
         {&LbWlMode, "LbWlMode", &LblWlMode, "LblWlMode", 133, "Network Mode"},
         {&LbChannel, "LbChannel", &LblChannel, "LblChannel", 157, "Channel"},
         {&LbSecurity, "LbSecurity", &LblSecurity, "LblSecurity", 181, "Security"},
     };
-    for (const auto& pair : pairs) {
-        *pair.caption =
-            MakePageLabel(this, pair.captionName, 61, pair.top, 140, 13, pair.text, true);
-        *pair.value = MakePageLabel(this, pair.valueName, 206, pair.top, 363, 13, "", false);
-    }
-    BtnBack = MakePageButton(this, "BtnBack", 341, 236, 58, 21);
-    BtnSave = MakePageButton(this, "BtnSave", 407, 236, 58, 21);
-    BtnExit = MakePageButton(this, "BtnExit", 473, 236, 58, 21);
+    AddLabelPairs(this, pairs, {61, 140, 206, 363});
+    const WizardButtons buttons = AddWizardButtons(this, 0, "BtnSave");
+    BtnBack = buttons.Back;
+    BtnSave = buttons.Next;
+    BtnExit = buttons.Exit;
 }
 
 void TFrameConfirm::InitPage() {
     LoadTexts("FrameConfirm");
+    SkinWizardPage(ImgBG, {BtnBack, BtnSave, BtnExit}, true);
     if (FormRes) {
-        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
-        SetPageButtonFaces(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
-        SetPageButtonFaces(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn);
-        SetPageButtonFaces(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
         for (TEllipsisLabel* caption : {LbSSID, LbNetType, LbWlMode, LbChannel, LbSecurity})
             AddMarkImage(caption, FormRes->ImgMark);
     }
-    BtnExit->SetLeft(531 - BtnExit->Width());
-    BtnSave->SetLeft(BtnExit->Left() - 8 - BtnSave->Width());
-    BtnBack->SetLeft(BtnSave->Left() - 8 - BtnBack->Width());
     ResetPage();
     TSkinnedPage::InitPage();
 }
@@ -61,7 +48,7 @@ bool TFrameConfirm::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameConfirm::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         Adapter = adapter;
     } else if (kind == akDetach) {
         ResetPage();

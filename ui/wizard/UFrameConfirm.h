@@ -1,7 +1,11 @@
 #pragma once
 // Wizard summary page: what the editing profile now holds, and Save.
 
-#include "ui/pages/StationPageKit.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "ui/SkinnedPage.h"
+
+class CNICAdapter;
 
 class TFrameConfirm : public TSkinnedPage {
 public:

@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
 #include "ui/wizard/SecurityPageParts.h"
@@ -62,27 +63,25 @@ const InnerItem kTtlsInner[] = {
 
 } // namespace
 
-TFrameDot11::TFrameDot11(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    using namespace security_page;
-    SetBounds(0, 0, 595, 317);
-    ImgBG = AddBackground(this);
-    LbDot11Set = AddTitle(this, "LbDot11Set", "Security Settings");
-    LbAuthen = AddCaption(this, "LbAuthen", 61, 85, "Authentication Type");
-    CmbAuthen = AddCombo(this, "CmbAuthen", 206, 81, 0);
+TFrameDot11::TFrameDot11(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbDot11Set = AddPageLabel(this, "LbDot11Set", 33, 44, 528, 16, "Security Settings",
+                              PageLabelKind::Title);
+    LbAuthen = AddInputCaption(this, "LbAuthen", 61, 85, "Authentication Type");
+    CmbAuthen = AddPageCombo(this, "CmbAuthen", 206, 81, 0);
     CmbAuthen->OnSelect = [this](TObject* sender) { CmbAuthenSelect(sender); };
-    LbUser = AddCaption(this, "LbUser", 61, 109, "Login Name");
-    EdtUser = AddEdit(this, "EdtUser", 206, 105, 1, kTextLimit, false);
-    LbPasswd = AddCaption(this, "LbPasswd", 61, 133, "Password");
-    EdtPasswd = AddEdit(this, "EdtPasswd", 206, 129, 2, kTextLimit, true);
+    LbUser = AddInputCaption(this, "LbUser", 61, 109, "Login Name");
+    EdtUser = AddPageEdit(this, "EdtUser", 206, 105, 1, kTextLimit, false);
+    LbPasswd = AddInputCaption(this, "LbPasswd", 61, 133, "Password");
+    EdtPasswd = AddPageEdit(this, "EdtPasswd", 206, 129, 2, kTextLimit, true);
     EdtPasswd->OnKeyPress = [this](TObject* sender, char& key) { EdtPasswdKeyPress(sender, key); };
-    LbMyCert = AddCaption(this, "LbMyCert", 61, 157, "Certificate:");
-    CmbMyCert = AddCombo(this, "CmbMyCert", 206, 153, 3);
-    LbServerCA = AddCaption(this, "LbServerCA", 61, 181, "Server CA");
-    CmbServerCA = AddCombo(this, "CmbServerCA", 206, 177, 4);
-    LbInner = AddCaption(this, "LbInner", 61, 205, "Inner Authen.");
-    CmbInner = AddCombo(this, "CmbInner", 206, 201, 5);
-    LbEncry = AddCaption(this, "LbEncry", 61, 229, "Encryption Type");
-    CmbEncryp = AddCombo(this, "CmbEncryp", 206, 225, 6);
+    LbMyCert = AddInputCaption(this, "LbMyCert", 61, 157, "Certificate:");
+    CmbMyCert = AddPageCombo(this, "CmbMyCert", 206, 153, 3);
+    LbServerCA = AddInputCaption(this, "LbServerCA", 61, 181, "Server CA");
+    CmbServerCA = AddPageCombo(this, "CmbServerCA", 206, 177, 4);
+    LbInner = AddInputCaption(this, "LbInner", 61, 205, "Inner Authen.");
+    CmbInner = AddPageCombo(this, "CmbInner", 206, 201, 5);
+    LbEncry = AddInputCaption(this, "LbEncry", 61, 229, "Encryption Type");
+    CmbEncryp = AddPageCombo(this, "CmbEncryp", 206, 225, 6);
     const WizardButtons buttons = AddWizardButtons(this, 7);
     BtnBack = buttons.Back;
     BtnNext = buttons.Next;
@@ -93,7 +92,7 @@ TFrameDot11::~TFrameDot11() = default;
 
 void TFrameDot11::InitPage() {
     LoadTexts(Section);
-    security_page::ApplyWizardSkin(ImgBG, {BtnBack, BtnNext, BtnExit});
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     TImage* mark = FormRes ? FormRes->ImgMark : nullptr;
     AddMarkImage(LbAuthen, mark);
     AddMarkImage(LbUser, mark);
@@ -103,24 +102,22 @@ void TFrameDot11::InitPage() {
     MarkInner = AddMarkImage(LbInner, mark);
     MarkEncry = AddMarkImage(LbEncry, mark);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameDot11::DonePage() {
     ClearCertLists();
-    TPropertyPageFrame::DonePage();
+    TSkinnedPage::DonePage();
 }
 
 void TFrameDot11::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
-                                          [this] { ResetPage(); }))
-        TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameDot11::WndProc(TMessage& message) {
-    if (security_page::AnswerEraseBackground(message))
-        return;
-    TPropertyPageFrame::WndProc(message);
+    if (kind == akDetach) {
+        ResetPage();
+        Adapter = nullptr;
+    } else if (IsStationAttach(adapter, kind, operateMode)) {
+        Adapter = adapter;
+    }
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameDot11::FillAuthenCombo(int securityType) {
@@ -129,11 +126,11 @@ void TFrameDot11::FillAuthenCombo(int securityType) {
         return;
     for (const MethodItem& item : kMethods)
         if (Adapter->ReadSet(securityType == stRADIUS ? item.RadiusSetting : item.WpaSetting))
-            security_page::AddItem(CmbAuthen, GlobalVar.CommonStr[item.Text], item.Method);
+            AddItem(CmbAuthen, GlobalVar.CommonStr[item.Text], item.Method);
 }
 
 void TFrameDot11::CmbAuthenSelect(TObject*) {
-    const int method = security_page::SelectedData(CmbAuthen, eapNone);
+    const int method = SelectedItemValue(CmbAuthen, eapNone);
     const MethodRows* rows = nullptr;
     for (const MethodRows& candidate : kRows)
         if (candidate.Method == method)
@@ -161,7 +158,7 @@ void TFrameDot11::FillInnerCombo(int eapType) {
         for (const InnerItem& item :
              peap ? std::span<const InnerItem>(kPeapInner) : std::span<const InnerItem>(kTtlsInner))
             if (Adapter->ReadSet(item.Setting))
-                security_page::AddItem(CmbInner, GlobalVar.CommonStr[item.Text], item.Data);
+                AddItem(CmbInner, GlobalVar.CommonStr[item.Text], item.Data);
     }
     // PEAP starts on its first method, TTLS on MS-CHAP v2 when offered.
     if ((peap || !ComboSelectByData(CmbInner, ttlsMSCHAPv2)) && CmbInner->Items()->Count() > 0)

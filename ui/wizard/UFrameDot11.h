@@ -5,19 +5,18 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 #include "vendor/include/VantorWLTypes.h"
 
 #include <memory>
 #include <vector>
 
-class TFrameDot11 : public TPropertyPageFrame {
+class TFrameDot11 : public TSkinnedPage {
 public:
     // 595 x 317, hidden; Name is set by the owner.
     explicit TFrameDot11(TComponent* AOwner);
     ~TFrameDot11() override;
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbDot11Set = nullptr;
     TEllipsisLabel* LbAuthen = nullptr;
     TComboBox* CmbAuthen = nullptr;
@@ -55,7 +54,6 @@ public:
     // Forward: tests what the method needs, then stores the settings.
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void WndProc(TMessage& message) override;
 
     // Lays the rows out for the chosen method.
     void CmbAuthenSelect(TObject* Sender);

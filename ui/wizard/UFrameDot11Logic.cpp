@@ -4,6 +4,8 @@
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UtilityGui.h"
 #include "ui/wizard/SecurityPageParts.h"
 #include "ui/wizard/UFrameDot11.h"
@@ -25,12 +27,12 @@ bool TFrameDot11::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     FillCertLists();
     security_page::FillCipherCombo(CmbEncryp, Adapter);
 
-    security_page::SelectDataOrFirst(CmbAuthen, profile.MS8021xAuthMode);
+    SelectValueOrFirst(CmbAuthen, profile.MS8021xAuthMode);
     CmbAuthenSelect(CmbAuthen);
-    const int method = security_page::SelectedData(CmbAuthen, eapNone);
+    const int method = SelectedItemValue(CmbAuthen, eapNone);
     if (method != eapNone)
         ComboSelectByData(CmbInner, method == eapPEAP ? profile.PeapEap : profile.TTLSEap);
-    security_page::SelectDataOrFirst(CmbEncryp, profile.WPAEncryptionType);
+    SelectValueOrFirst(CmbEncryp, profile.WPAEncryptionType);
     SelectCert(CmbMyCert, TextField(profile.sCertificate), TextField(profile.sCertificate_Issuer));
     SelectCert(CmbServerCA, TextField(profile.sCertAuthority),
                TextField(profile.sCertAuthority_Issuer));
@@ -38,13 +40,13 @@ bool TFrameDot11::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     EdtUser->SetText(TextField(profile.LoginName));
     EdtPasswd->SetText(TextField(profile.LoginPassword));
     EdtPasswd->SetStoredValue(EdtPasswd->Text().Length() > 0);
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameDot11::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     if (kind != pdForward)
-        return TPropertyPageFrame::LeavePage(to, kind, param);
-    const int method = security_page::SelectedData(CmbAuthen, eapTLS);
+        return TSkinnedPage::LeavePage(to, kind, param);
+    const int method = SelectedItemValue(CmbAuthen, eapTLS);
     if (!ValidateLogin(method))
         return false;
 
@@ -56,14 +58,14 @@ bool TFrameDot11::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     } else {
         profile.AuthenticationMode =
             profile.EncryptionMethod == stWPA2 ? Ndis802_11AuthModeWPA2 : Ndis802_11AuthModeWPA;
-        profile.WPAEncryptionType = security_page::SelectedData(CmbEncryp, wcTKIP);
+        profile.WPAEncryptionType = SelectedItemValue(CmbEncryp, wcTKIP);
     }
     SetTextField(profile.LoginName, EdtUser->Visible() ? EdtUser->Text() : AnsiString());
     SetTextField(profile.LoginPassword, EdtPasswd->Visible() ? EdtPasswd->Text() : AnsiString());
     if (method == eapPEAP)
-        profile.PeapEap = security_page::SelectedData(CmbInner, peapMSCHAPv2);
+        profile.PeapEap = SelectedItemValue(CmbInner, peapMSCHAPv2);
     else if (method == eapTTLS)
-        profile.TTLSEap = security_page::SelectedData(CmbInner, ttlsMSCHAPv2);
+        profile.TTLSEap = SelectedItemValue(CmbInner, ttlsMSCHAPv2);
 
     const CertInfo* personal = CmbMyCert->Visible() ? SelectedCert(CmbMyCert) : nullptr;
     SetTextField(profile.sCertificate, personal ? CertText(personal->Name) : AnsiString());
@@ -76,24 +78,24 @@ bool TFrameDot11::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     SetTextField(profile.sCertAuthority_Issuer,
                  authority ? CertText(authority->Issuer) : AnsiString());
     profile.ValidateServerCert = authority ? 1 : 0;
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }
 
 bool TFrameDot11::ValidateLogin(int eapType) {
     const bool named = eapType == eapTLS || eapType == eapTTLS || eapType == eapPEAP;
     const bool withPassword = eapType == eapTTLS || eapType == eapPEAP;
     if (named && EdtUser->Text().IsEmpty()) {
-        security_page::ShowMessage(this, "ErEmyUser",
-                                   "The login name is empty.\\nPlease enter a login name.");
+        ShowPageMessage(this, "ErEmyUser", "The login name is empty.\\nPlease enter a login name.",
+                        MB_ICONEXCLAMATION);
         return false;
     }
     if (withPassword && EdtPasswd->Text().IsEmpty()) {
-        security_page::ShowMessage(this, "ErEmyPw",
-                                   "The password is empty.\\nPlease enter a password.");
+        ShowPageMessage(this, "ErEmyPw", "The password is empty.\\nPlease enter a password.",
+                        MB_ICONEXCLAMATION);
         return false;
     }
     if (eapType == eapTLS && CmbMyCert->ItemIndex() < 0) {
-        security_page::ShowMessage(this, "ErMyCert", "You must specify a certificate.");
+        ShowPageMessage(this, "ErMyCert", "You must specify a certificate.", MB_ICONEXCLAMATION);
         return false;
     }
     return true;

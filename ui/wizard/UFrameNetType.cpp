@@ -3,9 +3,9 @@
 #include "core/UNICAdapter.h"
 #include "core/Udebug.h"
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
-#include "ui/wizard/WizardLayout.h"
 
 #include <cstring>
 
@@ -14,7 +14,6 @@ namespace {
 const char* const kSection = "FrameNetType";
 // The name of the profile the wizard edits before it is stored.
 const char* const kEditingProfileName = "(EditingProfile)";
-constexpr TColor kLinkedRowColor = 0xF7F5EA;
 constexpr unsigned kSurveyDelay = 3000;
 
 AnsiString SiteSsid(const NDIS_WLAN_BSSID_EX& entry) {
@@ -39,9 +38,8 @@ AnsiString NameMessage(const AnsiString& templ, const AnsiString& name) {
 
 } // namespace
 
-TFrameNetType::TFrameNetType(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+TFrameNetType::TFrameNetType(TComponent* AOwner) : TSkinnedPage(AOwner) {
     SetName("FrameNetType");
-    SetBounds(0, 0, 595, 317);
     CreateControls();
 }
 
@@ -52,17 +50,12 @@ TFrameNetType::~TFrameNetType() {
 TEllipsisLabel* TFrameNetType::AddLabel(const char* name, int left, int top, int width,
                                         const char* caption, bool bold) {
     return AddPageLabel(this, name, left, top, width, 13, caption,
-                        bold ? PageLabelKind::Caption : PageLabelKind::Value);
+                        bold ? PageLabelKind::Caption : PageLabelKind::Value, LabelEnd::Ellipsis);
 }
 
 void TFrameNetType::CreateControls() {
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, 595, 317);
-
-    LbEdtMode =
-        AddPageLabel(this, "LbEdtMode", 33, 44, 289, 16, "Add New Profile", PageLabelKind::Title);
+    LbEdtMode = AddPageLabel(this, "LbEdtMode", 33, 44, 289, 16, "Add New Profile",
+                             PageLabelKind::Title, LabelEnd::Ellipsis);
     LbName = AddLabel("LbName", 46, 79, 83, "Profile Name", true);
     LbSSID = AddLabel("LbSSID", 46, 100, 83, "SSID", true);
     LbNetType = AddLabel("LbNetType", 46, 142, 275, "Network Type", true);
@@ -93,7 +86,8 @@ void TFrameNetType::CreateControls() {
     EdtSSID->SetBounds(132, 96, 133, 21);
     EdtSSID->SetMaxLength(32);
 
-    LbScan = AddPageLabel(this, "LbScan", 366, 44, 87, 16, "Scan Info", PageLabelKind::SideTitle);
+    LbScan = AddPageLabel(this, "LbScan", 366, 44, 87, 16, "Scan Info", PageLabelKind::SideTitle,
+                          LabelEnd::Ellipsis);
     LvSite = new TSortLv(this);
     LvSite->SetName("LvSite");
     LvSite->SetParent(this);
@@ -159,12 +153,12 @@ void TFrameNetType::InitPage() {
     AlignButtonsRight({BtnNext, BtnExit}, 317);
     AlignButtonsRight({BtnScan, BtnSelect}, 559);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameNetType::DonePage() {
     ClearSiteList();
-    TPropertyPageFrame::DonePage();
+    TSkinnedPage::DonePage();
 }
 
 void TFrameNetType::ResetPage() {
@@ -177,7 +171,7 @@ void TFrameNetType::ResetPage() {
     EdtName->SetText("");
     EdtSSID->SetText("");
     adapter_ = nullptr;
-    TPropertyPageFrame::ResetPage();
+    TSkinnedPage::ResetPage();
 }
 
 bool TFrameNetType::EnterPage(TPropertyPageFrame* from, int kind, int param) {
@@ -194,7 +188,7 @@ bool TFrameNetType::EnterPage(TPropertyPageFrame* from, int kind, int param) {
         RBtnInfra->SetChecked(true);
     else
         RBtnAdHoc->SetChecked(true);
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameNetType::LeavePage(TPropertyPageFrame* to, int kind, int param) {
@@ -221,30 +215,21 @@ bool TFrameNetType::LeavePage(TPropertyPageFrame* to, int kind, int param) {
             }
         }
     }
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }
 
 void TFrameNetType::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0)
+    if (IsStationAttach(adapter, kind, operateMode))
         BeginSurvey(adapter);
     else if (kind == akDetach)
         ResetPage();
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameNetType::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     if (adapter_ && code == ncStatus)
         UpdateCurrentBss();
-    TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
-void TFrameNetType::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
+    TSkinnedPage::AdapterNotify(adapter, code, param);
 }
 
 void TFrameNetType::LbInfraClick(TObject*) {
@@ -282,7 +267,7 @@ void TFrameNetType::LvSiteCustomDrawItem(TCustomListView* Sender, TListItem* Ite
     DefaultDraw = true;
     const auto* entry = Item ? static_cast<const NDIS_WLAN_BSSID_EX*>(Item->Data()) : nullptr;
     if (entry && std::memcmp(entry->MacAddress, linkStatus_.Bssid, 6) == 0)
-        Sender->Canvas()->Brush()->SetColor(kLinkedRowColor);
+        Sender->Canvas()->Brush()->SetColor(kInUseRowColor);
 }
 
 void TFrameNetType::BeginSurvey(CNICAdapter* adapter) {
@@ -387,5 +372,5 @@ bool TFrameNetType::CheckProfileName(const AnsiString& name) {
 }
 
 void TFrameNetType::RefuseWith(const char* key, const char* text) {
-    GlobalVar.ShowMsgBox(this, GlobalVar.TextRead("Message", key, text), MB_ICONEXCLAMATION);
+    ShowPageMessage(this, key, text, MB_ICONEXCLAMATION);
 }

@@ -5,7 +5,7 @@
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 #include "vcl/ExtCtrls.h"
 #include "vendor/include/VantorWLTypes.h"
 
@@ -14,12 +14,11 @@
 
 class CNICAdapter;
 
-class TFrameNetType : public TPropertyPageFrame {
+class TFrameNetType : public TSkinnedPage {
 public:
     explicit TFrameNetType(TComponent* AOwner);
     ~TFrameNetType() override;
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbEdtMode = nullptr;
     TEllipsisLabel* LbName = nullptr;
     TEllipsisLabel* LbSSID = nullptr;
@@ -52,7 +51,6 @@ public:
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void LbInfraClick(TObject* Sender);
     void LbAdHocClick(TObject* Sender);

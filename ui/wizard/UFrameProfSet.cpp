@@ -5,8 +5,8 @@
 
 #include "core/UNICAdapter.h"
 #include "core/WLRecords.h"
+#include "ui/SkinnedPage.h"
 #include "ui/UFormMsgBox.h"
-#include "ui/pages/StationPageKit.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ bool TFrameProfSet::EnterPage(TPropertyPageFrame*, int kind, int param) {
 void TFrameProfSet::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
     for (int i = 0; i < PageCount; ++i)
         Page(i)->AttachAdapter(adapter, kind, operateMode);
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         Adapter = adapter;
     } else if (kind == akDetach) {
         ResetPage();

@@ -2,9 +2,9 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
-#include "ui/wizard/WizardLayout.h"
 
 namespace {
 
@@ -45,35 +45,26 @@ int TwinSecurityType(int type) {
     }
 }
 
-TFrameSecurity::TFrameSecurity(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+TFrameSecurity::TFrameSecurity(TComponent* AOwner) : TSkinnedPage(AOwner) {
     SetName("FrameSecurity");
-    SetBounds(0, 0, 595, 317);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, 595, 317);
     LbSecuritySet = AddPageLabel(this, "LbSecuritySet", 33, 44, 528, 16, "Security Settings",
-                                 PageLabelKind::Title);
-    LbSecurity = AddPageLabel(this, "LbSecurity", 61, 85, 140, 13, "Encryption Type",
-                              PageLabelKind::Caption);
+                                 PageLabelKind::Title, LabelEnd::Ellipsis);
+    LbSecurity = AddInputCaption(this, "LbSecurity", 61, 85, "Encryption Type");
     CmbSecurity = AddPageCombo(this, "CmbSecurity", 206, 81, 0);
-    BtnBack = AddPageButton(this, "BtnBack", 341, 236);
-    BtnNext = AddPageButton(this, "BtnNext", 407, 236);
-    BtnExit = AddPageButton(this, "BtnExit", 473, 236);
+    const WizardButtons buttons = AddWizardButtons(this, 1);
+    BtnBack = buttons.Back;
+    BtnNext = buttons.Next;
+    BtnExit = buttons.Exit;
 }
 
 void TFrameSecurity::InitPage() {
     LoadTexts(kSection);
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     if (FormRes) {
-        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
-        SkinPageButton(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
-        SkinPageButton(BtnNext, FormRes->ImgBtnNext, FormRes->ImgBtnNextOn);
-        SkinPageButton(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
         AddMarkImage(LbSecurity, FormRes->ImgMark);
     }
-    AlignButtonsRight({BtnBack, BtnNext, BtnExit}, 531);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 bool TFrameSecurity::EnterPage(TPropertyPageFrame* from, int kind, int param) {
@@ -85,7 +76,7 @@ bool TFrameSecurity::EnterPage(TPropertyPageFrame* from, int kind, int param) {
             CmbSecurity->Items()->Count() > 0)
             CmbSecurity->SetItemIndex(0);
     }
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameSecurity::LeavePage(TPropertyPageFrame* to, int kind, int param) {
@@ -99,25 +90,17 @@ bool TFrameSecurity::LeavePage(TPropertyPageFrame* to, int kind, int param) {
             profile.EncryptionMethod = chosen;
         }
     }
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }
 
 void TFrameSecurity::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         adapter_ = adapter;
     } else if (kind == akDetach) {
         ResetPage();
         adapter_ = nullptr;
     }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameSecurity::WndProc(TMessage& message) {
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameSecurity::FillSecurityCombo() {

@@ -6,15 +6,14 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 
 class CNICAdapter;
 
-class TFrameSecurity : public TPropertyPageFrame {
+class TFrameSecurity : public TSkinnedPage {
 public:
     explicit TFrameSecurity(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbSecuritySet = nullptr;
     TEllipsisLabel* LbSecurity = nullptr;
     TComboBox* CmbSecurity = nullptr;
@@ -26,7 +25,6 @@ public:
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void WndProc(TMessage& message) override;
 
     void FillSecurityCombo();
 

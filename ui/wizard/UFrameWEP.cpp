@@ -6,6 +6,7 @@
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
 #include "ui/wizard/SecurityPageParts.h"
@@ -19,29 +20,27 @@ constexpr int kKeyTop = 177;
 
 } // namespace
 
-TFrameWEP::TFrameWEP(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    using namespace security_page;
-    SetBounds(0, 0, 595, 317);
-    ImgBG = AddBackground(this);
-    LbWEPSet = AddTitle(this, "LbWEPSet", "Security Settings");
-    LbWEP = AddCaption(this, "LbWEP", 61, 85, "WEP");
-    LbAuthen = AddCaption(this, "LbAuthen", 61, 109, "Authentication Type");
-    LbPhrase = AddCaption(this, "LbPhrase", 61, 133, "Pass Phrase");
-    LbDefKey = AddCaption(this, "LbDefKey", 61, 157, "Transmit Key");
-    LbKey = AddCaption(this, "LbKey", 61, 181, "Key");
-    CmbWEP = AddCombo(this, "CmbWEP", 206, 81, 0);
+TFrameWEP::TFrameWEP(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbWEPSet =
+        AddPageLabel(this, "LbWEPSet", 33, 44, 528, 16, "Security Settings", PageLabelKind::Title);
+    LbWEP = AddInputCaption(this, "LbWEP", 61, 85, "WEP");
+    LbAuthen = AddInputCaption(this, "LbAuthen", 61, 109, "Authentication Type");
+    LbPhrase = AddInputCaption(this, "LbPhrase", 61, 133, "Pass Phrase");
+    LbDefKey = AddInputCaption(this, "LbDefKey", 61, 157, "Transmit Key");
+    LbKey = AddInputCaption(this, "LbKey", 61, 181, "Key");
+    CmbWEP = AddPageCombo(this, "CmbWEP", 206, 81, 0);
     CmbWEP->OnSelect = [this](TObject* sender) { CmbWEPSelect(sender); };
-    CmbAuthen = AddCombo(this, "CmbAuthen", 206, 105, 1);
-    EdtPhrase = AddEdit(this, "EdtPhrase", 206, 129, 2, kPhraseLimit, true);
+    CmbAuthen = AddPageCombo(this, "CmbAuthen", 206, 105, 1);
+    EdtPhrase = AddPageEdit(this, "EdtPhrase", 206, 129, 2, kPhraseLimit, true);
     EdtPhrase->OnChange = [this](TObject* sender) { EdtPhraseChange(sender); };
     EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
-    CmbDefKey = AddCombo(this, "CmbDefKey", 206, 153, 3);
+    CmbDefKey = AddPageCombo(this, "CmbDefKey", 206, 153, 3);
     CmbDefKey->OnSelect = [this](TObject* sender) { CmbDefKeySelect(sender); };
     TEdit** keys[] = {&EdtKey1, &EdtKey2, &EdtKey3, &EdtKey4};
     const char* names[] = {"EdtKey1", "EdtKey2", "EdtKey3", "EdtKey4"};
     for (int i = 0; i < 4; ++i) {
         // The four edits share one place: only the transmit key's shows.
-        TEdit* edit = AddEdit(this, names[i], kKeyLeft, kKeyTop, 4 + i, 0, true);
+        TEdit* edit = AddPageEdit(this, names[i], kKeyLeft, kKeyTop, 4 + i, 0, true);
         edit->OnKeyPress = [this](TObject* sender, char& key) { EdtKey1KeyPress(sender, key); };
         *keys[i] = edit;
     }
@@ -54,9 +53,8 @@ TFrameWEP::TFrameWEP(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
 }
 
 void TFrameWEP::InitPage() {
-    using security_page::AddItem;
     LoadTexts(Rules().Section);
-    security_page::ApplyWizardSkin(ImgBG, {BtnBack, BtnNext, BtnExit});
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     TImage* mark = FormRes ? FormRes->ImgMark : nullptr;
     for (TControl* label : {LbWEP, LbAuthen, LbPhrase, LbDefKey, LbKey})
         AddMarkImage(label, mark);
@@ -67,23 +65,19 @@ void TFrameWEP::InitPage() {
     for (int i = 0; i < 4; ++i)
         AddItem(CmbDefKey, IntToStr(i + 1), i);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 void TFrameWEP::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (!security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
-                                           [this] { ResetPage(); }))
-        return;
-    // The levels offered are read at attach only.
-    if (kind == akAttach)
+    if (kind == akDetach) {
+        ResetPage();
+        Adapter = nullptr;
+    } else if (IsStationAttach(adapter, kind, operateMode)) {
+        Adapter = adapter;
+        // The levels offered are read at attach only.
         FillWepCombo();
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameWEP::WndProc(TMessage& message) {
-    if (security_page::AnswerEraseBackground(message))
-        return;
-    TPropertyPageFrame::WndProc(message);
+    }
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameWEP::EnableKeyControls(KeyControlMode mode) {
@@ -100,14 +94,14 @@ TEdit* TFrameWEP::KeyEdit(int keyIndex) const {
 }
 
 int TFrameWEP::SelectedLevel() const {
-    return security_page::SelectedData(CmbWEP, wepNone);
+    return SelectedItemValue(CmbWEP, wepNone);
 }
 
 void TFrameWEP::CmbDefKeySelect(TObject*) {
     const int index = CmbDefKey->ItemIndex();
     if (index < 0)
         return;
-    const int keyIndex = security_page::SelectedData(CmbDefKey, 0);
+    const int keyIndex = SelectedItemValue(CmbDefKey, 0);
     for (int i = 0; i < 4; ++i)
         KeyEdit(i)->SetVisible(i == keyIndex);
     LbKey->SetCaption(KeyCaption(GlobalVar, Rules(), keyIndex));

@@ -5,15 +5,14 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 #include "ui/WepKeyRules.h"
 
-class TFrameWEP : public TPropertyPageFrame {
+class TFrameWEP : public TSkinnedPage {
 public:
     // 595 x 317, hidden; Name is set by the owner.
     explicit TFrameWEP(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbWEPSet = nullptr;
     TEllipsisLabel* LbWEP = nullptr;
     TEllipsisLabel* LbAuthen = nullptr;
@@ -46,7 +45,6 @@ public:
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     // Attach in station mode also reads the key lengths offered.
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void WndProc(TMessage& message) override;
 
     void CmbWEPSelect(TObject* Sender);
     void CmbDefKeySelect(TObject* Sender);

@@ -4,6 +4,8 @@
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UtilityGui.h"
 #include "ui/wizard/SecurityPageParts.h"
 #include "ui/wizard/UFrameWEP.h"
@@ -20,7 +22,7 @@ void TFrameWEP::FillWepCombo() {
         return Adapter->ReadSet(key, def);
     };
     for (const WepListItem& item : WepLevelList(Rules(), readSet))
-        security_page::AddItem(CmbWEP, GlobalVar.CommonStr[item.Text], item.Data);
+        AddItem(CmbWEP, GlobalVar.CommonStr[item.Text], item.Data);
 }
 
 void TFrameWEP::CmbWEPSelect(TObject*) {
@@ -58,11 +60,11 @@ void TFrameWEP::EdtPhraseChange(TObject*) {
 bool TFrameWEP::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     const WLProfile& profile = GlobalVar.EditProf;
     Loading = true;
-    security_page::SelectDataOrFirst(CmbWEP, profile.WEPEncryptionLevel);
+    SelectValueOrFirst(CmbWEP, profile.WEPEncryptionLevel);
     CmbWEPSelect(CmbWEP);
     if (!ComboSelectByData(CmbAuthen, profile.AuthenticationMode))
         ComboSelectByData(CmbAuthen, Ndis802_11AuthModeAutoSwitch);
-    security_page::SelectDataOrFirst(CmbDefKey, profile.DefaultKey);
+    SelectValueOrFirst(CmbDefKey, profile.DefaultKey);
     CmbDefKeySelect(CmbDefKey);
     EdtPhrase->SetText(TextField(profile.PassPhrase));
     const AnsiString stored[kKeys] = {TextField(profile.WEPKey1), TextField(profile.WEPKey2),
@@ -73,29 +75,30 @@ bool TFrameWEP::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     for (int i = 0; i < kKeys; ++i)
         KeyEdit(i)->SetStoredValue(true);
     Loading = false;
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameWEP::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     if (kind != pdForward)
-        return TPropertyPageFrame::LeavePage(to, kind, param);
+        return TSkinnedPage::LeavePage(to, kind, param);
     const int level = SelectedLevel();
     if (level == wepNone) {
         // Every key length is switched off: storing no security would join
         // a WEP network open, so the page is not left.
-        security_page::ShowMessage(
-            this, "ErWEPLevel",
-            "No WEP key length is available. Please choose another security type.");
+        ShowPageMessage(this, "ErWEPLevel",
+                        "No WEP key length is available. Please choose another security type.",
+                        MB_ICONEXCLAMATION);
         return false;
     }
-    const int keyIndex = security_page::SelectedData(CmbDefKey, 0);
+    const int keyIndex = SelectedItemValue(CmbDefKey, 0);
     AnsiString keys[kKeys];
     for (int i = 0; i < kKeys; ++i)
         keys[i] = KeyEdit(i)->Text();
     const WepKeysCheck check = ValidateKeys(Rules(), level, keys, keyIndex);
     if (!check.Accepted()) {
         const AnsiString text = KeyErrorText(GlobalVar, level, check.Error == keHex);
-        GlobalVar.ShowMsgBox(this, KeyCaption(GlobalVar, Rules(), check.Key) + ": " + text, 0x30);
+        GlobalVar.ShowMsgBox(this, KeyCaption(GlobalVar, Rules(), check.Key) + ": " + text,
+                             MB_ICONEXCLAMATION);
         return false;
     }
     WLProfile& profile = GlobalVar.EditProf;
@@ -108,7 +111,6 @@ bool TFrameWEP::LeavePage(TPropertyPageFrame* to, int kind, int param) {
                                  profile.WEPKey4};
     for (int i = 0; i < kKeys; ++i)
         KeyText(level, keys[i], check.Format).CopyToField(fields[i], sizeof profile.WEPKey1);
-    profile.AuthenticationMode =
-        security_page::SelectedData(CmbAuthen, Rules().AuthenticationDefault);
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    profile.AuthenticationMode = SelectedItemValue(CmbAuthen, Rules().AuthenticationDefault);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }

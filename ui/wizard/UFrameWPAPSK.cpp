@@ -6,6 +6,8 @@
 #include "core/Udefine.h"
 #include "core/Uutility.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 #include "ui/WepKeyRules.h"
 #include "ui/wizard/SecurityPageParts.h"
@@ -24,17 +26,15 @@ bool IsHexKey(const AnsiString& text) {
 
 } // namespace
 
-TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    using namespace security_page;
-    SetBounds(0, 0, 595, 317);
-    ImgBG = AddBackground(this);
-    LbPSKSet = AddTitle(this, "LbPSKSet", "Security Settings");
-    LbEncry = AddCaption(this, "LbEncry", 61, 85, "Encryption Type");
-    LbPhrase = AddCaption(this, "LbPhrase", 61, 109, "Pass Phrase");
-    CmbEncryp = AddCombo(this, "CmbEncryp", 206, 81, 0);
+TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbPSKSet =
+        AddPageLabel(this, "LbPSKSet", 33, 44, 528, 16, "Security Settings", PageLabelKind::Title);
+    LbEncry = AddInputCaption(this, "LbEncry", 61, 85, "Encryption Type");
+    LbPhrase = AddInputCaption(this, "LbPhrase", 61, 109, "Pass Phrase");
+    CmbEncryp = AddPageCombo(this, "CmbEncryp", 206, 81, 0);
     // Room for the 64 digits of a key; a 64th character that does not
     // complete one is refused as typed (EdtPhraseKeyPress).
-    EdtPhrase = AddEdit(this, "EdtPhrase", 206, 105, 1, kHexKey, true);
+    EdtPhrase = AddPageEdit(this, "EdtPhrase", 206, 105, 1, kHexKey, true);
     EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
     const WizardButtons buttons = AddWizardButtons(this, 2);
     BtnBack = buttons.Back;
@@ -44,28 +44,28 @@ TFrameWPAPSK::TFrameWPAPSK(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
 
 void TFrameWPAPSK::InitPage() {
     LoadTexts(Section);
-    security_page::ApplyWizardSkin(ImgBG, {BtnBack, BtnNext, BtnExit});
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     if (FormRes) {
         AddMarkImage(LbEncry, FormRes->ImgMark);
         AddMarkImage(LbPhrase, FormRes->ImgMark);
     }
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 bool TFrameWPAPSK::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     const WLProfile& profile = GlobalVar.EditProf;
     // Read anew on every entry: the settings may have changed.
     security_page::FillCipherCombo(CmbEncryp, Adapter);
-    security_page::SelectDataOrFirst(CmbEncryp, profile.WPAEncryptionType);
+    SelectValueOrFirst(CmbEncryp, profile.WPAEncryptionType);
     EdtPhrase->SetText(TextField(profile.WPAPassphrase));
     EdtPhrase->SetStoredValue(EdtPhrase->Text().Length() > 0);
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     if (kind != pdForward)
-        return TPropertyPageFrame::LeavePage(to, kind, param);
+        return TSkinnedPage::LeavePage(to, kind, param);
     // Counted in bytes and printable ASCII only: the pre-shared key is
     // derived from these bytes, so any other text would not join the
     // network the user means; it is refused, never cut.
@@ -78,32 +78,34 @@ bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     }
     WLProfile& profile = GlobalVar.EditProf;
     SetTextField(profile.WPAPassphrase, phrase);
-    profile.WPAEncryptionType = security_page::SelectedData(CmbEncryp, wcTKIP);
+    profile.WPAEncryptionType = SelectedItemValue(CmbEncryp, wcTKIP);
     if (profile.NetworkMode != Ndis802_11Infrastructure)
         profile.AuthenticationMode = Ndis802_11AuthModeWPANone;
     else if (profile.EncryptionMethod == stWPA2PSK)
         profile.AuthenticationMode = Ndis802_11AuthModeWPA2PSK;
     else
         profile.AuthenticationMode = Ndis802_11AuthModeWPAPSK;
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }
 
 void TFrameWPAPSK::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (security_page::ApplyStationAttach(Adapter, adapter, kind, operateMode,
-                                          [this] { ResetPage(); }))
-        TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+    if (kind == akDetach) {
+        ResetPage();
+        Adapter = nullptr;
+    } else if (IsStationAttach(adapter, kind, operateMode)) {
+        Adapter = adapter;
+    }
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameWPAPSK::WndProc(TMessage& message) {
-    if (security_page::AnswerEraseBackground(message))
-        return;
     if (message.Msg == WM_COMMAND &&
         message.LParam == reinterpret_cast<LPARAM>(EdtPhrase->Handle()) &&
         HIWORD(static_cast<DWORD>(message.WParam)) == EN_MAXTEXT)
         PostMessage(Handle(), WM_PHRASETOOLONG, 0, 0);
     else if (message.Msg == WM_PHRASETOOLONG)
         ShowPhraseMessage();
-    TPropertyPageFrame::WndProc(message);
+    TSkinnedPage::WndProc(message);
 }
 
 void TFrameWPAPSK::EdtPhraseKeyPress(TObject*, char& Key) {
@@ -124,6 +126,7 @@ void TFrameWPAPSK::EdtPhraseKeyPress(TObject*, char& Key) {
 }
 
 void TFrameWPAPSK::ShowPhraseMessage() {
-    security_page::ShowMessage(this, "ErPassphrase",
-                               "Passphrase should be between 8 to 63 charachers in ASCII format.");
+    ShowPageMessage(this, "ErPassphrase",
+                    "Passphrase should be between 8 to 63 charachers in ASCII format.",
+                    MB_ICONEXCLAMATION);
 }

@@ -4,17 +4,16 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 
 // Posted to the page when the user types beyond the pass phrase's limit.
 constexpr UINT WM_PHRASETOOLONG = WM_APP + 1;
 
-class TFrameWPAPSK : public TPropertyPageFrame {
+class TFrameWPAPSK : public TSkinnedPage {
 public:
     // 595 x 317, hidden; Name is set by the owner.
     explicit TFrameWPAPSK(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbPSKSet = nullptr;
     TEllipsisLabel* LbEncry = nullptr;
     TEllipsisLabel* LbPhrase = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -28,8 +29,8 @@ void ShowBand(TCheckBox* box, TEllipsisLabel* label, int tag, bool ticked, const
 } // namespace
 
 TFrameWireless::TFrameWireless(TComponent* AOwner) : TSkinnedPage(AOwner) {
-    LbWlModeSet =
-        MakePageTitle(this, "LbWlModeSet", 33, 44, 528, 16, "Wireless Protocol Settings", clWhite);
+    LbWlModeSet = AddPageLabel(this, "LbWlModeSet", 33, 44, 528, 16, "Wireless Protocol Settings",
+                               PageLabelKind::Title);
     const struct {
         TCheckBox** box;
         const char* boxName;
@@ -49,25 +50,18 @@ TFrameWireless::TFrameWireless(TComponent* AOwner) : TSkinnedPage(AOwner) {
         box->SetBounds(64, band.top, 17, 17);
         box->SetColor(clWhite);
         *band.box = box;
-        *band.label =
-            MakePageLabel(this, band.labelName, 85, band.top + 1, 260, 13, band.caption, true);
+        *band.label = AddPageLabel(this, band.labelName, 85, band.top + 1, 260, 13, band.caption,
+                                   PageLabelKind::Caption);
     }
-    BtnBack = MakePageButton(this, "BtnBack", 341, 236, 58, 21);
-    BtnNext = MakePageButton(this, "BtnNext", 407, 236, 58, 21);
-    BtnExit = MakePageButton(this, "BtnExit", 473, 236, 58, 21);
+    const WizardButtons buttons = AddWizardButtons(this, 3);
+    BtnBack = buttons.Back;
+    BtnNext = buttons.Next;
+    BtnExit = buttons.Exit;
 }
 
 void TFrameWireless::InitPage() {
     LoadTexts("FrameWireless");
-    if (FormRes) {
-        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
-        SetPageButtonFaces(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
-        SetPageButtonFaces(BtnNext, FormRes->ImgBtnNext, FormRes->ImgBtnNextOn);
-        SetPageButtonFaces(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
-    }
-    BtnExit->SetLeft(531 - BtnExit->Width());
-    BtnNext->SetLeft(BtnExit->Left() - 8 - BtnNext->Width());
-    BtnBack->SetLeft(BtnNext->Left() - 8 - BtnBack->Width());
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     ResetPage();
     TSkinnedPage::InitPage();
 }
@@ -78,7 +72,7 @@ bool TFrameWireless::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameWireless::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         Adapter = adapter;
     } else if (kind == akDetach) {
         ResetPage();

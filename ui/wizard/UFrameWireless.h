@@ -2,7 +2,12 @@
 // Wizard band page: which of the adapter's bands (2.4 GHz, 5 GHz) an
 // infrastructure profile may use, stored as the profile's wireless mode.
 
-#include "ui/pages/StationPageKit.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "ui/SkinnedPage.h"
+
+class CNICAdapter;
+struct WLProfile;
 
 class TFrameWireless : public TSkinnedPage {
 public:

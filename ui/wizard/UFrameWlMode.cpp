@@ -4,9 +4,9 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
-#include "ui/wizard/WizardLayout.h"
 
 #include <array>
 
@@ -16,39 +16,30 @@ const char* const kSection = "FrameWlMode";
 
 } // namespace
 
-TFrameWlMode::TFrameWlMode(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+TFrameWlMode::TFrameWlMode(TComponent* AOwner) : TSkinnedPage(AOwner) {
     SetName("FrameWlMode");
-    SetBounds(0, 0, 595, 317);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, 595, 317);
-    LbWlSet =
-        AddPageLabel(this, "LbWlSet", 33, 44, 528, 16, "Wireless Settings", PageLabelKind::Title);
-    LbMode = AddPageLabel(this, "LbMode", 61, 85, 140, 13, "Wireless Mode", PageLabelKind::Caption);
-    LbChannel =
-        AddPageLabel(this, "LbChannel", 61, 109, 140, 13, "Channel", PageLabelKind::Caption);
+    LbWlSet = AddPageLabel(this, "LbWlSet", 33, 44, 528, 16, "Wireless Settings",
+                           PageLabelKind::Title, LabelEnd::Ellipsis);
+    LbMode = AddInputCaption(this, "LbMode", 61, 85, "Wireless Mode");
+    LbChannel = AddInputCaption(this, "LbChannel", 61, 109, "Channel");
     CmbAdHocMode = AddPageCombo(this, "CmbAdHocMode", 206, 81, 0);
     CmbAdHocMode->OnSelect = [this](TObject* sender) { CmbAdHocModeSelect(sender); };
     CmbChannel = AddPageCombo(this, "CmbChannel", 206, 105, 1);
-    BtnBack = AddPageButton(this, "BtnBack", 341, 236);
-    BtnNext = AddPageButton(this, "BtnNext", 407, 236);
-    BtnExit = AddPageButton(this, "BtnExit", 473, 236);
+    const WizardButtons buttons = AddWizardButtons(this, 2);
+    BtnBack = buttons.Back;
+    BtnNext = buttons.Next;
+    BtnExit = buttons.Exit;
 }
 
 void TFrameWlMode::InitPage() {
     LoadTexts(kSection);
+    SkinWizardPage(ImgBG, {BtnBack, BtnNext, BtnExit});
     if (FormRes) {
-        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
-        SkinPageButton(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
-        SkinPageButton(BtnNext, FormRes->ImgBtnNext, FormRes->ImgBtnNextOn);
-        SkinPageButton(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
         AddMarkImage(LbMode, FormRes->ImgMark);
         AddMarkImage(LbChannel, FormRes->ImgMark);
     }
-    AlignButtonsRight({BtnBack, BtnNext, BtnExit}, 531);
     ResetPage();
-    TPropertyPageFrame::InitPage();
+    TSkinnedPage::InitPage();
 }
 
 bool TFrameWlMode::EnterPage(TPropertyPageFrame* from, int kind, int param) {
@@ -60,7 +51,7 @@ bool TFrameWlMode::EnterPage(TPropertyPageFrame* from, int kind, int param) {
         CmbAdHocMode->SetItemIndex(0);
     CmbAdHocModeSelect(CmbAdHocMode);
     ComboSelectByData(CmbChannel, profile.Channel);
-    return TPropertyPageFrame::EnterPage(from, kind, param);
+    return TSkinnedPage::EnterPage(from, kind, param);
 }
 
 bool TFrameWlMode::LeavePage(TPropertyPageFrame* to, int kind, int param) {
@@ -72,25 +63,17 @@ bool TFrameWlMode::LeavePage(TPropertyPageFrame* to, int kind, int param) {
         profile.Channel =
             SelectedItemValue(CmbChannel, defaults ? defaults->Channel : profile.Channel);
     }
-    return TPropertyPageFrame::LeavePage(to, kind, param);
+    return TSkinnedPage::LeavePage(to, kind, param);
 }
 
 void TFrameWlMode::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+    if (IsStationAttach(adapter, kind, operateMode)) {
         adapter_ = adapter;
     } else if (kind == akDetach) {
         ResetPage();
         adapter_ = nullptr;
     }
-    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
-}
-
-void TFrameWlMode::WndProc(TMessage& message) {
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
+    TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameWlMode::FillModeCombo() {

@@ -6,15 +6,14 @@
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
 #include "core/NICSettings.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/SkinnedPage.h"
 
 class CNICAdapter;
 
-class TFrameWlMode : public TPropertyPageFrame {
+class TFrameWlMode : public TSkinnedPage {
 public:
     explicit TFrameWlMode(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbWlSet = nullptr;
     TEllipsisLabel* LbMode = nullptr;
     TEllipsisLabel* LbChannel = nullptr;
@@ -28,7 +27,6 @@ public:
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
-    void WndProc(TMessage& message) override;
 
     void FillModeCombo();
     void CmbAdHocModeSelect(TObject* Sender);

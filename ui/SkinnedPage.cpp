@@ -1,0 +1,48 @@
+// The skinned page base and the pages' ways out.
+
+#include "ui/SkinnedPage.h"
+
+#include "core/Udefine.h"
+#include "vcl/Forms.h"
+#include "vcl/Messages.h"
+#include "vendor/include/VantorWLTypes.h"
+
+TSkinnedPage::TSkinnedPage(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+    SetBounds(0, 0, 595, 317);
+    ImgBG = new TImage(this);
+    ImgBG->SetName("ImgBG");
+    ImgBG->SetParent(this);
+    ImgBG->SetBounds(0, 0, 595, 317);
+}
+
+void TSkinnedPage::WndProc(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND) {
+        message.Result = 1;
+        return;
+    }
+    TPropertyPageFrame::WndProc(message);
+}
+
+bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode) {
+    return kind == akAttach && adapter && (operateMode & 1) == pkStation;
+}
+
+LRESULT SendToMainForm(int code, int param) {
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || NotifyMsg == 0)
+        return 0;
+    return SendMessage(main->Handle(), NotifyMsg, static_cast<WPARAM>(code),
+                       static_cast<LPARAM>(param));
+}
+
+void PostToParentForm(TControl* control, int code, int param) {
+    TCustomForm* form = GetParentForm(control);
+    if (form && NotifyMsg != 0)
+        PostMessage(form->Handle(), NotifyMsg, static_cast<WPARAM>(code),
+                    static_cast<LPARAM>(param));
+}
+
+int ShowPageMessage(TControl* owner, const char* key, const char* defaultText, int type) {
+    const AnsiString text = GlobalVar.TextRead("Message", key, defaultText);
+    return GlobalVar.ShowMsgBox(owner, text, type);
+}

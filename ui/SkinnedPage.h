@@ -1,0 +1,28 @@
+#pragma once
+// A page that paints a full-size skin picture, and what every page does to
+// take an engine and to reach the main window and the user.
+
+#include "ui/PropertyPageFrameUnit.h"
+
+class CNICAdapter;
+
+class TSkinnedPage : public TPropertyPageFrame {
+public:
+    // 595 x 317 with the background image at 0, 0, lowest on the page.
+    explicit TSkinnedPage(TComponent* AOwner);
+    TImage* ImgBG = nullptr;
+    // The background covers the page: nothing to erase.
+    void WndProc(TMessage& message) override;
+};
+
+// An attach call a station page keeps the engine of: attach, with an
+// engine, in station mode.
+bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode);
+
+// NotifyMsg handled at once by the application's main form; 0 without one.
+LRESULT SendToMainForm(int code, int param);
+// NotifyMsg queued for the form that holds control.
+void PostToParentForm(TControl* control, int code, int param);
+// A message of section "Message" (defaultText when absent) shown with the
+// program's message box.
+int ShowPageMessage(TControl* owner, const char* key, const char* defaultText, int type);
