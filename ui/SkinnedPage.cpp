@@ -23,6 +23,18 @@ void TSkinnedPage::WndProc(TMessage& message) {
     TPropertyPageFrame::WndProc(message);
 }
 
+bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
+                                     int operateMode) {
+    if (kind == akDetach) {
+        ResetPage();
+        held = nullptr;
+    } else if (IsStationAttach(adapter, kind, operateMode)) {
+        held = adapter;
+        return true;
+    }
+    return false;
+}
+
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode) {
     return kind == akAttach && adapter && (operateMode & 1) == pkStation;
 }

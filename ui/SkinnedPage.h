@@ -13,6 +13,11 @@ public:
     TImage* ImgBG = nullptr;
     // The background covers the page: nothing to erase.
     void WndProc(TMessage& message) override;
+
+protected:
+    // The engine member of a page that works in station mode only: kept on
+    // a station attach (true), reset page and forgotten on detach.
+    bool HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
 };
 
 // An attach call a station page keeps the engine of: attach, with an

@@ -59,8 +59,9 @@ std::vector<int> TRecordingMainForm::Codes() const {
 void TRecordingMainForm::WndProc(TMessage& message) {
     if (NotifyMsg != 0 && message.Msg == NotifyMsg) {
         const int code = static_cast<int>(message.WParam);
-        notices.push_back({code, static_cast<int>(message.LParam)});
-        message.Result = code == ncSaveProfile ? saveAnswer : 0;
+        const int flags = static_cast<int>(message.LParam);
+        notices.push_back({code, flags});
+        message.Result = code != ncSaveProfile ? 0 : onSave ? onSave(flags) : saveAnswer;
         return;
     }
     TForm::WndProc(message);
@@ -85,13 +86,14 @@ PageFixture::PageFixture() {
     platform::SetTickSource([this] { return ticks_.load(); });
     GlobalVar.SetUiHooks(CoreUiHooks{[] { return true; }, [](const AnsiString&) {},
                                      [this](TControl* owner, const AnsiString& text, int type) {
-                                         boxes.push_back({text.str(), type, owner});
-                                         const ShownBox shown = boxes.back();
+                                         boxes.push_back({text.str(), type, owner, {}});
+                                         const std::size_t index = boxes.size() - 1;
                                          // The program's own box is laid out as it would be shown,
                                          // then answered here instead of by a user.
                                          return ShowProgramMsgBox(
-                                             owner, text, type, [this, shown](TFormMsgBox&) {
-                                                 return onBox ? onBox(shown) : boxAnswer;
+                                             owner, text, type, [this, index](TFormMsgBox& box) {
+                                                 boxes[index].shown = box.LbMsg->Caption().str();
+                                                 return onBox ? onBox(boxes[index]) : boxAnswer;
                                              });
                                      }});
     if (!FormRes)
@@ -116,6 +118,21 @@ PageFixture::~PageFixture() {
 
 void PageFixture::Strings(const std::string& text) {
     spine_test::WriteFile(dir / "Torvane.str", text);
+}
+
+std::vector<std::string> PageFixture::StoredStations() {
+    std::vector<std::string> names;
+    for (const auto& stored : Store().profiles)
+        if (stored.profile.FuncMode == pkStation)
+            names.push_back(stored.name);
+    return names;
+}
+
+std::vector<TRecordingMainForm::Notice> PageFixture::TakeNotices() {
+    ProcessEvents();
+    std::vector<TRecordingMainForm::Notice> taken;
+    taken.swap(mainForm->notices);
+    return taken;
 }
 
 void PageFixture::Survey(const std::vector<NDIS_WLAN_BSSID_EX>& entries) {

@@ -54,10 +54,13 @@ struct ShownBox {
     std::string text;
     int type;
     TControl* owner;
+    // The text as the laid-out box shows it (line breaks made).
+    std::string shown;
 };
 
 // The application's main form in place of the main window: every NotifyMsg
-// it receives (posted or sent) is noted; code 5 answers saveAnswer.
+// it receives (posted or sent) is noted; code 5 answers saveAnswer, or
+// onSave with the code's flags when that is set.
 class TRecordingMainForm : public TForm {
 public:
     explicit TRecordingMainForm(TComponent* AOwner);
@@ -67,6 +70,7 @@ public:
     };
     std::vector<Notice> notices;
     LRESULT saveAnswer = 1;
+    std::function<LRESULT(int flags)> onSave;
     std::vector<int> Codes() const;
     void WndProc(TMessage& message) override;
 };
@@ -87,6 +91,8 @@ protected:
     void Certificates(const std::vector<CertInfo>& certificates);
     // The profile store of the library (names, profiles).
     engine_test::FakeVantor& Store() { return engine_test::Fake(); }
+    // The names of the station profiles in the store.
+    std::vector<std::string> StoredStations();
     // The status the engine hands to the pages as its last collected one.
     void Status(const WLStatus& status);
     void NetInfo(const NetworkInfo& info);
@@ -106,6 +112,9 @@ protected:
         return page;
     }
     TForm* Owner() const { return mainForm; }
+    // The notices the main form received (queued ones delivered first)
+    // since the last call.
+    std::vector<TRecordingMainForm::Notice> TakeNotices();
 
     // Moves the clock behind GetTickCount on.
     void Advance(DWORD ms) { ticks_ += ms; }

@@ -1,36 +1,32 @@
 // The profile list page: Add's proposed name, Delete, the active profile's
 // row, the automatic connection and the store behind code 5.
 
-#include "StationPagesFixture.h"
+#include "PageTestSupport.h"
 #include "core/WLRecords.h"
 #include "ui/PageKit.h"
 #include "ui/pages/UFrameProfile.h"
 
 #include <cstring>
 
-namespace pages_test {
+namespace page_test {
 namespace {
 
 class ProfilePageTest : public PageFixture {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        page = new TFrameProfile(mainForm.get());
+        page = new TFrameProfile(mainForm);
         page->SetName("FrameProfile1");
-        page->SetParent(mainForm.get());
+        page->SetParent(mainForm);
         page->InitPage();
         page->Show();
     }
-    void TearDown() override {
-        page->DonePage();
-        PageFixture::TearDown();
-    }
+    void TearDown() override { page->DonePage(); }
     // An engine over stored profiles of these names, attached.
     void Attach(std::initializer_list<const char*> names) {
         for (const char* name : names)
             engine_test::Fake().Add(name, pkStation);
-        adapter = MakeEngine();
-        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+        Engine();
+        page->AttachAdapter(&Engine(), akAttach, pkStation);
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> names;
@@ -45,7 +41,7 @@ protected:
     void Select(int row) { page->LvProf->SetSelected(page->LvProf->Items()->Item(row)); }
     std::string PendingName() {
         WLProfile pending{};
-        return adapter->PendingPoint.CopyOut(&pending) ? pending.ProfileName : "<none>";
+        return Engine().PendingPoint.CopyOut(&pending) ? pending.ProfileName : "<none>";
     }
     bool Marked(int row) {
         page->LvProf->Canvas()->Brush()->SetColor(clWhite);
@@ -89,11 +85,12 @@ TEST_F(ProfilePageTest, AddProposesTheFirstFreeNumberedNameAndOpensTheWizard) {
 TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheRowThatTakesItsPlace) {
     Attach({"a", "b", "c"});
     Select(1);
-    answer = IDCANCEL;
+    boxAnswer = IDCANCEL;
     page->BtnDelete->Click();
-    EXPECT_EQ(messages, (std::vector<std::string>{"Really remove 'b'?"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, "Really remove 'b'?");
     EXPECT_EQ(Rows().size(), 3u);
-    answer = IDOK;
+    boxAnswer = IDOK;
     page->BtnDelete->Click();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(SelectedName(), "c");
@@ -107,10 +104,10 @@ TEST_F(ProfilePageTest, DeleteAsksAndSelectsTheRowThatTakesItsPlace) {
 
 TEST_F(ProfilePageTest, TheActiveRowFollowsTheProfileBeingApplied) {
     Attach({"a", "b"});
-    adapter->ActivePoint.Exchange(
+    Engine().ActivePoint.Exchange(
         std::make_unique<WLProfile>(*page->ProfileOf(page->LvProf->Items()->Item(1))));
     EXPECT_FALSE(Marked(1));
-    page->AdapterNotify(adapter.get(), ncApplyStart, pkStation);
+    page->AdapterNotify(&Engine(), ncApplyStart, pkStation);
     EXPECT_FALSE(Marked(0));
     EXPECT_TRUE(Marked(1));
 }
@@ -123,11 +120,11 @@ TEST_F(ProfilePageTest, InitConnectTakesTheLastProfileByExactNameElseTheFirstRow
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         Attach({"alpha", "beta"});
-        adapter->WriteSet(AnsiString("LastProf"), AnsiString(c.last));
+        Engine().WriteSet(AnsiString("LastProf"), AnsiString(c.last));
         page->InitConnect();
         EXPECT_EQ(PendingName(), c.connected);
         page->AttachAdapter(nullptr, akDetach, pkStation);
-        adapter.reset();
+        DropEngine();
         engine_test::Fake().profiles.clear();
     }
 }
@@ -183,10 +180,10 @@ TEST_F(ProfilePageTest, EnteringFromTheSurveyNeedsAnEngine) {
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameWEP1);
     EXPECT_EQ(page->FrameProfSet1->ReturnPage, pgSiteSurvey);
     // Hand-over closes the wizard and empties the list.
-    page->AdapterNotify(adapter.get(), ncZeroCfg, 1);
+    page->AdapterNotify(&Engine(), ncZeroCfg, 1);
     EXPECT_FALSE(page->FrameProfSet1->Visible());
     EXPECT_TRUE(page->PlProfile->Visible());
 }
 
 } // namespace
-} // namespace pages_test
+} // namespace page_test

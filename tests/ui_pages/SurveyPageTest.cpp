@@ -1,37 +1,31 @@
 // The site survey page: listing and sorting, the associated network's row,
 // the scan rules, and Connect for open, secured and unsupported networks.
 
-#include "StationPagesFixture.h"
+#include "PageTestSupport.h"
 #include "core/WLRecords.h"
 #include "ui/PageKit.h"
 #include "ui/pages/UFrameSurvey.h"
 
 #include <cstring>
 
-namespace pages_test {
+namespace page_test {
 namespace {
-
-constexpr std::uint32_t kCh1 = 2412000, kCh6 = 2437000, kCh11 = 2462000;
 
 class SurveyPageTest : public PageFixture {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        page = new TFrameSurvey(mainForm.get());
+        page = new TFrameSurvey(mainForm);
         page->SetName("FrameSurvey1");
-        page->SetParent(mainForm.get());
+        page->SetParent(mainForm);
         page->InitPage();
         page->Show();
-        adapter = MakeEngine();
+        Engine();
     }
-    void TearDown() override {
-        page->DonePage();
-        PageFixture::TearDown();
-    }
+    void TearDown() override { page->DonePage(); }
     // Attached, with the scripted networks listed.
     void Listed(std::vector<NDIS_WLAN_BSSID_EX> sites) {
-        Sites(std::move(sites));
-        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+        Survey(sites);
+        page->AttachAdapter(&Engine(), akAttach, pkStation);
         page->TimerSurveyTimer(page->TimerSurvey);
     }
     std::vector<std::string> Ssids() const {
@@ -53,14 +47,15 @@ protected:
         EXPECT_TRUE(draw);
         return canvas->Brush()->Color() == kInUseRowColor;
     }
-    bool Pending(WLProfile* out) { return adapter->PendingPoint.CopyOut(out); }
+    bool Pending(WLProfile* out) { return Engine().PendingPoint.CopyOut(out); }
 
     TFrameSurvey* page = nullptr;
 };
 
 TEST_F(SurveyPageTest, ListsStrongestFirstWithChannelSignalAndIcon) {
-    Listed({Site("weak", 1, -80, kCh1), Site("strong", 2, -40, kCh6, 1, true),
-            Site("middle", 3, -60, kCh11)});
+    Listed({SiteEntry("weak", "00:11:22:33:44:01", 1, -80, 0),
+            SiteEntry("strong", "00:11:22:33:44:02", 6, -40, 1, Ndis802_11IBSS),
+            SiteEntry("middle", "00:11:22:33:44:03", 11, -60, 0)});
     EXPECT_EQ(Ssids(), (std::vector<std::string>{"strong", "middle", "weak"}));
     TListItem* first = page->LvSite->Items()->Item(0);
     EXPECT_EQ(first->SubItems()->Strings(1), "6");
@@ -75,7 +70,8 @@ TEST_F(SurveyPageTest, ListsStrongestFirstWithChannelSignalAndIcon) {
 }
 
 TEST_F(SurveyPageTest, HeaderClicksOnColumnZeroChangeNothingAndSignalToggles) {
-    Listed({Site("weak", 1, -80, kCh1), Site("strong", 2, -40, kCh6)});
+    Listed({SiteEntry("weak", "00:11:22:33:44:01", 1, -80, 0),
+            SiteEntry("strong", "00:11:22:33:44:02", 6, -40, 0)});
     page->LvSite->ColClick(page->LvSite->Columns()->Items(0));
     EXPECT_EQ(page->LvSite->SortColunm(), 3);
     EXPECT_FALSE(page->LvSite->Increase());
@@ -87,7 +83,8 @@ TEST_F(SurveyPageTest, HeaderClicksOnColumnZeroChangeNothingAndSignalToggles) {
 }
 
 TEST_F(SurveyPageTest, EqualChannelsCompareEqualInBothDirections) {
-    Listed({Site("a", 1, -80, kCh6), Site("b", 2, -40, kCh6)});
+    Listed({SiteEntry("a", "00:11:22:33:44:01", 6, -80, 0),
+            SiteEntry("b", "00:11:22:33:44:02", 6, -40, 0)});
     page->LvSite->SetSortColumn(2);
     for (bool increase : {true, false}) {
         page->LvSite->SetIncrease(increase);
@@ -99,23 +96,24 @@ TEST_F(SurveyPageTest, EqualChannelsCompareEqualInBothDirections) {
 }
 
 TEST_F(SurveyPageTest, MarksTheAssociatedRowUntilTheLinkDrops) {
-    Listed({Site("home", 1, -40, kCh1), Site("other", 2, -60, kCh6)});
+    Listed({SiteEntry("home", "00:11:22:33:44:01", 1, -40, 0),
+            SiteEntry("other", "00:11:22:33:44:02", 6, -60, 0)});
     WLStatus status{};
     status.MediaState = NdisMediaStateConnected;
     std::memcpy(status.Bssid, page->EntryOf(page->LvSite->Items()->Item(0))->MacAddress, 6);
     Status(status);
-    page->AdapterNotify(adapter.get(), ncStatus, 0);
+    page->AdapterNotify(&Engine(), ncStatus, 0);
     EXPECT_TRUE(Marked(0));
     EXPECT_FALSE(Marked(1));
     status.MediaState = NdisMediaStateDisconnected;
     Status(status);
-    page->AdapterNotify(adapter.get(), ncStatus, 0);
+    page->AdapterNotify(&Engine(), ncStatus, 0);
     EXPECT_FALSE(Marked(0));
     EXPECT_FALSE(Marked(1));
 }
 
 TEST_F(SurveyPageTest, EnteringScansUnlessTheMainWindowAsksToKeepTheList) {
-    Listed({Site("home", 1, -40, kCh1)});
+    Listed({SiteEntry("home", "00:11:22:33:44:01", 1, -40, 0)});
     const int scans = engine_test::Fake().Count("SiteSurveyScan");
     EXPECT_TRUE(page->EnterPage(nullptr, pdSwitch, pfNoScan));
     EXPECT_EQ(page->LvSite->Items()->Count(), 1);
@@ -128,8 +126,8 @@ TEST_F(SurveyPageTest, EnteringScansUnlessTheMainWindowAsksToKeepTheList) {
 }
 
 TEST_F(SurveyPageTest, ConnectOnAnOpenNetworkAppliesItAndShowsTheLinkPage) {
-    Listed({Site("cafe", 1, -40, kCh6)});
-    const std::size_t stored = adapter->ProfList.size();
+    Listed({SiteEntry("cafe", "00:11:22:33:44:01", 6, -40, 0)});
+    const std::size_t stored = Engine().ProfList.size();
     page->BtnConnect->Click();
     WLProfile pending{};
     ASSERT_TRUE(Pending(&pending));
@@ -140,11 +138,11 @@ TEST_F(SurveyPageTest, ConnectOnAnOpenNetworkAppliesItAndShowsTheLinkPage) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].code, ncShowPage);
     EXPECT_EQ(notices[0].param, pgLinkInfo);
-    EXPECT_EQ(adapter->ProfList.size(), stored);
+    EXPECT_EQ(Engine().ProfList.size(), stored);
 }
 
 TEST_F(SurveyPageTest, ConnectOnASecuredNetworkHandsItToTheWizard) {
-    Listed({Site("office", 1, -40, kCh6, 1)});
+    Listed({SiteEntry("office", "00:11:22:33:44:01", 6, -40, 1)});
     page->LvSite->DblClick();
     EXPECT_FALSE(Pending(nullptr));
     EXPECT_EQ(GlobalVar.EditProf.EncryptionMethod, stWEP);
@@ -156,34 +154,34 @@ TEST_F(SurveyPageTest, ConnectOnASecuredNetworkHandsItToTheWizard) {
 }
 
 TEST_F(SurveyPageTest, ANetworkWithUnsupportedSecurityIsNeverConnectedAsOpen) {
-    Listed({Site("odd", 1, -40, kCh6, 5)});
+    Listed({SiteEntry("odd", "00:11:22:33:44:01", 6, -40, 5)});
     EXPECT_EQ(page->LvSite->Items()->Item(0)->ImageIndex(), 2);
     GlobalVar.EditProf = WLProfile{};
     page->BtnConnect->Click();
     EXPECT_FALSE(Pending(nullptr));
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_STREQ(GlobalVar.EditProf.Ssid1, "");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "The security of this network is not supported.");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, "The security of this network is not supported.");
 }
 
 TEST_F(SurveyPageTest, HandOverToTheSystemServiceEmptiesAndBlocksUntilTakenBack) {
-    Listed({Site("home", 1, -40, kCh1)});
-    page->AdapterNotify(adapter.get(), ncZeroCfg, 1);
+    Listed({SiteEntry("home", "00:11:22:33:44:01", 1, -40, 0)});
+    page->AdapterNotify(&Engine(), ncZeroCfg, 1);
     EXPECT_EQ(page->LvSite->Items()->Count(), 0);
     EXPECT_FALSE(page->BtnScan->Enabled());
     EXPECT_FALSE(page->BtnConnect->Enabled());
     page->BtnConnect->Click();
     EXPECT_FALSE(Pending(nullptr));
-    adapter->EnableZeroCfg = false;
-    page->AdapterNotify(adapter.get(), ncZeroCfg, 0);
+    Engine().EnableZeroCfg = false;
+    page->AdapterNotify(&Engine(), ncZeroCfg, 0);
     EXPECT_TRUE(page->TimerSurvey->Enabled());
     page->TimerSurveyTimer(page->TimerSurvey);
     EXPECT_EQ(page->LvSite->Items()->Count(), 1);
 }
 
 TEST_F(SurveyPageTest, DetachResetsThePage) {
-    Listed({Site("home", 1, -40, kCh1)});
+    Listed({SiteEntry("home", "00:11:22:33:44:01", 1, -40, 0)});
     page->AttachAdapter(nullptr, akDetach, pkStation);
     EXPECT_EQ(page->Adapter, nullptr);
     EXPECT_EQ(page->LvSite->Items()->Count(), 0);
@@ -193,4 +191,4 @@ TEST_F(SurveyPageTest, DetachResetsThePage) {
 }
 
 } // namespace
-} // namespace pages_test
+} // namespace page_test

@@ -1,28 +1,27 @@
 // The wizard's band page, summary page and, with the profile list page, a
 // save that the store refuses.
 
-#include "StationPagesFixture.h"
+#include "PageTestSupport.h"
 #include "core/WLRecords.h"
 #include "ui/pages/UFrameProfile.h"
 #include "ui/wizard/UFrameConfirm.h"
 #include "ui/wizard/UFrameWireless.h"
 
-namespace pages_test {
+namespace page_test {
 namespace {
 
 class BandPageTest : public PageFixture {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        page = new TFrameWireless(mainForm.get());
+        page = new TFrameWireless(mainForm);
         page->SetName("FrameWireless1");
-        page->SetParent(mainForm.get());
+        page->SetParent(mainForm);
         page->InitPage();
-        adapter = MakeEngine();
-        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+        Engine();
+        page->AttachAdapter(&Engine(), akAttach, pkStation);
     }
     void Enter(int supportMode, int abgMode) {
-        adapter->SupportMode = supportMode;
+        Engine().SupportMode = supportMode;
         GlobalVar.EditProf = WLProfile{};
         GlobalVar.EditProf.NetworkMode = Ndis802_11Infrastructure;
         GlobalVar.EditProf.ABGMode = abgMode;
@@ -59,8 +58,8 @@ TEST_F(BandPageTest, NoBandTickedIsRefusedWithItsMessage) {
     page->ChkBand1->SetChecked(false);
     page->ChkBand2->SetChecked(false);
     EXPECT_FALSE(page->LeavePage(nullptr, pdForward, 0));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "No band was selected!\nAt least one band must be selected.");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, "No band was selected!\nAt least one band must be selected.");
     EXPECT_EQ(GlobalVar.EditProf.ABGMode, wmABG);
     EXPECT_TRUE(page->LeavePage(nullptr, pdBack, 0)); // going back checks nothing
 }
@@ -71,14 +70,14 @@ TEST_F(BandPageTest, TheAdHocBandMovesToABandUsableWithTheNewMode) {
     page->ChkBand1->SetChecked(false); // 5 GHz only: 802.11g is not usable
     EXPECT_TRUE(page->LeavePage(nullptr, pdForward, 0));
     EXPECT_EQ(GlobalVar.EditProf.AdHocBand, Ndis802_11OFDM5);
-    EXPECT_EQ(GlobalVar.EditProf.Channel, adapter->DefChA);
+    EXPECT_EQ(GlobalVar.EditProf.Channel, Engine().DefChA);
 }
 
 class SummaryPageTest : public PageFixture {};
 
 TEST_F(SummaryPageTest, ShowsTheEditingProfile) {
-    auto* page = new TFrameConfirm(mainForm.get());
-    page->SetParent(mainForm.get());
+    auto* page = new TFrameConfirm(mainForm);
+    page->SetParent(mainForm);
     page->InitPage();
     GlobalVar.EditProf = engine_test::Profile("home");
     GlobalVar.EditProf.NetworkMode = Ndis802_11Infrastructure;
@@ -102,14 +101,13 @@ TEST_F(SummaryPageTest, ShowsTheEditingProfile) {
 class WizardSaveTest : public PageFixture {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        page = new TFrameProfile(mainForm.get());
-        page->SetParent(mainForm.get());
+        page = new TFrameProfile(mainForm);
+        page->SetParent(mainForm);
         page->InitPage();
         engine_test::Fake().Add("home", pkStation);
-        adapter = MakeEngine();
-        adapter->SupportMode = wmBG;
-        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+        Engine();
+        Engine().SupportMode = wmBG;
+        page->AttachAdapter(&Engine(), akAttach, pkStation);
         mainForm->onSave = [this](int flags) { return page->SaveProfile(flags) ? 1 : 0; };
     }
     void ToSummary() {
@@ -126,17 +124,17 @@ TEST_F(WizardSaveTest, ARefusedStoreKeepsTheSummaryAndNamesTheReason) {
     engine_test::Fake().failStore = true;
     page->FrameProfSet1->FrameConfirm1->BtnSave->Click();
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameConfirm1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0],
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown,
               "The profile could not be saved.\nThe profile store did not take the profile.");
-    EXPECT_FALSE(adapter->PendingPoint.CopyOut(nullptr));
+    EXPECT_FALSE(Engine().PendingPoint.CopyOut(nullptr));
     EXPECT_EQ(page->LvProf->Items()->Count(), 1);
 }
 
 TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
     page->LvProf->SetSelected(page->LvProf->Items()->Item(0));
     page->BtnEdit->Click();
-    SetTextField(GlobalVar.EditProf.ProfileName, "renamed");
+    page->FrameProfSet1->FrameNetType1->EdtName->SetText("renamed");
     ToSummary();
     page->FrameProfSet1->FrameConfirm1->BtnSave->Click();
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameActive1);
@@ -146,4 +144,4 @@ TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
 }
 
 } // namespace
-} // namespace pages_test
+} // namespace page_test

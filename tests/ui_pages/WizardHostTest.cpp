@@ -1,31 +1,28 @@
 // The wizard host: its route as a table (network type x security x bands x
 // flags), the first page from the survey, the way back and the ends.
 
-#include "StationPagesFixture.h"
+#include "PageTestSupport.h"
+#include "core/WLRecords.h"
 #include "ui/wizard/UFrameDot11.h"
 #include "ui/wizard/UFrameProfSet.h"
 #include "ui/wizard/UFrameWEP.h"
 #include "ui/wizard/UFrameWPAPSK.h"
 
-namespace pages_test {
+namespace page_test {
 namespace {
 
 class WizardHostTest : public PageFixture {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        host = new TFrameProfSet(mainForm.get());
+        host = new TFrameProfSet(mainForm);
         host->SetName("FrameProfSet1");
-        host->SetParent(mainForm.get());
+        host->SetParent(mainForm);
         host->InitPage();
         host->Show();
-        adapter = MakeEngine();
-        host->AttachAdapter(adapter.get(), akAttach, pkStation);
+        Engine();
+        host->AttachAdapter(&Engine(), akAttach, pkStation);
     }
-    void TearDown() override {
-        host->DonePage();
-        PageFixture::TearDown();
-    }
+    void TearDown() override { host->DonePage(); }
     std::string Current() const {
         return host->CurrentPage ? host->CurrentPage->Name().str() : "-";
     }
@@ -67,8 +64,12 @@ protected:
         }
         return seen;
     }
+    // A new profile named and with its SSID, so the network type page lets
+    // Next go on.
     void Profile(int networkMode, int encryption, int abgMode) {
         GlobalVar.EditProf = WLProfile{};
+        SetTextField(GlobalVar.EditProf.ProfileName, "Route");
+        SetTextField(GlobalVar.EditProf.Ssid1, "route-net");
         GlobalVar.EditProf.NetworkMode = networkMode;
         GlobalVar.EditProf.EncryptionMethod = encryption;
         GlobalVar.EditProf.ABGMode = abgMode;
@@ -89,7 +90,7 @@ class WizardRouteTest : public WizardHostTest, public ::testing::WithParamInterf
 
 TEST_P(WizardRouteTest, WalksForwardToTheSummaryAndBackToTheStart) {
     const RouteCase& c = GetParam();
-    adapter->SupportMode = c.supportMode;
+    Engine().SupportMode = c.supportMode;
     Profile(c.networkMode, c.encryption, c.supportMode);
     ASSERT_TRUE(host->EnterPage(nullptr, pgProfile, 0));
     EXPECT_EQ(Forward(), c.route);
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WizardHostTest, FromTheSurveyStartsAtTheSecurityPageAndNeverAtTheBandPage) {
-    adapter->SupportMode = wmABG;
+    Engine().SupportMode = wmABG;
     const std::pair<int, std::string> firsts[] = {
         {stWEP, kWEP},    {stWPAPSK, kPSK}, {stWPA2PSK, kPSK}, {stWPA, kDot},
         {stRADIUS, kDot}, {stWPA2, kDot},   {stNone, kSum},    {5, kSum}};
@@ -140,7 +141,7 @@ TEST_F(WizardHostTest, SaveFromTheSurveyConnectsWithoutStoring) {
     host->BtnNext->Click();
     host->FrameConfirm1->BtnSave->Click();
     WLProfile pending{};
-    EXPECT_TRUE(adapter->PendingPoint.CopyOut(&pending));
+    EXPECT_TRUE(Engine().PendingPoint.CopyOut(&pending));
     const auto notices = TakeNotices();
     ASSERT_EQ(notices.size(), 1u); // no code 5
     EXPECT_EQ(notices[0].code, ncShowPage);
@@ -169,7 +170,8 @@ TEST_F(WizardHostTest, NextFollowsTheNetworkTypeNowInTheProfile) {
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kSec);
     host->BtnBack->Click();
-    GlobalVar.EditProf.NetworkMode = 0;
+    // Ad hoc now: the page writes it into the profile going forward.
+    host->FrameNetType1->RBtnAdHoc->SetChecked(true);
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kMode);
 }
@@ -181,9 +183,9 @@ TEST_F(WizardHostTest, ASavedProfileLeadsToTheFinalPageAndActivateNowAppliesIt) 
     Forward();
     host->FrameConfirm1->BtnSave->Click();
     EXPECT_EQ(Current(), "FrameActive1");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(boxes.empty());
     host->FrameActive1->BtnActNow->Click();
-    EXPECT_TRUE(adapter->PendingPoint.CopyOut(nullptr));
+    EXPECT_TRUE(Engine().PendingPoint.CopyOut(nullptr));
     const auto notices = TakeNotices();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].code, ncSaveProfile);
@@ -197,9 +199,9 @@ TEST_F(WizardHostTest, ARefusedSaveKeepsTheSummaryAndSaysSo) {
     Forward();
     host->FrameConfirm1->BtnSave->Click();
     EXPECT_EQ(Current(), kSum);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "The profile could not be saved.");
-    EXPECT_FALSE(adapter->PendingPoint.CopyOut(nullptr));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, "The profile could not be saved.");
+    EXPECT_FALSE(Engine().PendingPoint.CopyOut(nullptr));
 }
 
 TEST_F(WizardHostTest, DetachHidesEveryPage) {
@@ -213,4 +215,4 @@ TEST_F(WizardHostTest, DetachHidesEveryPage) {
 }
 
 } // namespace
-} // namespace pages_test
+} // namespace page_test

@@ -111,12 +111,7 @@ void TFrameDot11::DonePage() {
 }
 
 void TFrameDot11::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    } else if (IsStationAttach(adapter, kind, operateMode)) {
-        Adapter = adapter;
-    }
+    HoldStationEngine(Adapter, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

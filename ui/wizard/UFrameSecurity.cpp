@@ -94,12 +94,7 @@ bool TFrameSecurity::LeavePage(TPropertyPageFrame* to, int kind, int param) {
 }
 
 void TFrameSecurity::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (IsStationAttach(adapter, kind, operateMode)) {
-        adapter_ = adapter;
-    } else if (kind == akDetach) {
-        ResetPage();
-        adapter_ = nullptr;
-    }
+    HoldStationEngine(adapter_, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

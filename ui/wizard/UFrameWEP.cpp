@@ -69,14 +69,9 @@ void TFrameWEP::InitPage() {
 }
 
 void TFrameWEP::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    } else if (IsStationAttach(adapter, kind, operateMode)) {
-        Adapter = adapter;
-        // The levels offered are read at attach only.
+    // The levels offered are read at attach only.
+    if (HoldStationEngine(Adapter, adapter, kind, operateMode))
         FillWepCombo();
-    }
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

@@ -89,12 +89,7 @@ bool TFrameWPAPSK::LeavePage(TPropertyPageFrame* to, int kind, int param) {
 }
 
 void TFrameWPAPSK::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    } else if (IsStationAttach(adapter, kind, operateMode)) {
-        Adapter = adapter;
-    }
+    HoldStationEngine(Adapter, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

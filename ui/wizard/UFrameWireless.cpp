@@ -72,12 +72,7 @@ bool TFrameWireless::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameWireless::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (IsStationAttach(adapter, kind, operateMode)) {
-        Adapter = adapter;
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
+    HoldStationEngine(Adapter, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
