@@ -114,8 +114,10 @@ protected:
     }
     void ToSummary() {
         TFrameProfSet* host = page->FrameProfSet1;
-        while (host->CurrentPage != host->FrameConfirm1)
+        // Bounded: a page that refuses Next would otherwise hold the loop.
+        for (int i = 0; i < 10 && host->CurrentPage != host->FrameConfirm1; ++i)
             host->BtnNext->Click();
+        ASSERT_EQ(host->CurrentPage, host->FrameConfirm1);
     }
     TFrameProfile* page = nullptr;
 };
@@ -136,7 +138,7 @@ TEST_F(WizardSaveTest, ARefusedStoreKeepsTheSummaryAndNamesTheReason) {
 TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
     page->LvProf->SetSelected(page->LvProf->Items()->Item(0));
     page->BtnEdit->Click();
-    SetTextField(GlobalVar.EditProf.ProfileName, "renamed");
+    page->FrameProfSet1->FrameNetType1->EdtName->SetText("renamed");
     ToSummary();
     page->FrameProfSet1->FrameConfirm1->BtnSave->Click();
     EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameActive1);

@@ -3,6 +3,7 @@
 
 #include "StationPagesFixture.h"
 #include "ui/wizard/UFrameDot11.h"
+#include "ui/wizard/UFrameNetType.h"
 #include "ui/wizard/UFrameProfSet.h"
 #include "ui/wizard/UFrameWEP.h"
 #include "ui/wizard/UFrameWPAPSK.h"
@@ -31,7 +32,13 @@ protected:
     }
     // Credentials the current page accepts, so that Next goes on.
     void FillCredentials() {
-        if (host->CurrentPage == host->FrameWEP1) {
+        if (host->CurrentPage == host->FrameNetType1) {
+            TFrameNetType* page = host->FrameNetType1;
+            if (page->EdtName->Text().IsEmpty())
+                page->EdtName->SetText("Route");
+            if (page->EdtSSID->Text().IsEmpty())
+                page->EdtSSID->SetText("RouteNet");
+        } else if (host->CurrentPage == host->FrameWEP1) {
             host->FrameWEP1->EdtKey1->SetText("0A1B2C3D4E");
         } else if (host->CurrentPage == host->FrameWPAPSK1) {
             host->FrameWPAPSK1->EdtPhrase->SetText("correct horse battery");
@@ -155,6 +162,7 @@ TEST_F(WizardHostTest, BackOnTheFirstPageAndExitReturnToWhereTheWizardCameFrom) 
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].param, pgSiteSurvey);
     host->EnterPage(nullptr, pgProfile, 0);
+    FillCredentials();
     host->BtnNext->Click();
     host->FrameSecurity1->BtnExit->Click();
     notices = TakeNotices();
@@ -166,10 +174,11 @@ TEST_F(WizardHostTest, BackOnTheFirstPageAndExitReturnToWhereTheWizardCameFrom) 
 TEST_F(WizardHostTest, NextFollowsTheNetworkTypeNowInTheProfile) {
     Profile(1, stNone, wmBG);
     host->EnterPage(nullptr, pgProfile, 0);
+    FillCredentials();
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kSec);
     host->BtnBack->Click();
-    GlobalVar.EditProf.NetworkMode = 0;
+    host->FrameNetType1->LbAdHocClick(host->FrameNetType1->LbAdHoc);
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kMode);
 }
