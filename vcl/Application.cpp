@@ -205,6 +205,10 @@ bool TApplication::ListenForNotices(const AnsiString& channel, bool kernelDevice
     return impl_->broadcasts->IsListening();
 }
 
+DWORD TApplication::ListenError() const {
+    return impl_->broadcasts ? impl_->broadcasts->Error() : 0;
+}
+
 void TApplication::StopListening() {
     impl_->broadcasts.reset();
     impl_->deviceEvents.reset();
