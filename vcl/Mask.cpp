@@ -64,6 +64,9 @@ void TMaskEdit::SetEditMask(const AnsiString& mask) {
             ++i;
         } else if (c == '>' || c == '<') {
             qt += c;
+        } else if (c == '!') {
+            // Where blanks of optional characters go: a directive that
+            // takes no position, never a literal.
         } else if (char q = QtMaskChar(c)) {
             positions_.push_back({false, c});
             qt += q;

@@ -591,6 +591,8 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     BoxOf(this)->setEditable(true);
+    // Typed text is the edit's text only: Return never adds it as an item.
+    BoxOf(this)->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(BoxOf(this), &QComboBox::editTextChanged, [this](const QString&) {
         if (BoxOf(this)->lineEdit() && BoxOf(this)->lineEdit()->isModified())
             Guard(this, [this] { Change(); });

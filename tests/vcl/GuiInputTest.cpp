@@ -136,6 +136,12 @@ TEST(GuiInput, MaskedEditTextIsByPositionWithoutLiterals) {
     edit->SetEditMask("00/00;1;_");
     edit->SetText("12/34");
     EXPECT_EQ(edit->Text(), "12/34") << "a mask that saves literals keeps them";
+
+    // "!" is a directive that takes no position.
+    edit->SetEditMask("!99-99;1;_");
+    edit->SetText("12-34");
+    EXPECT_EQ(edit->EditText(), "12-34");
+    EXPECT_EQ(edit->Text(), "12-34");
 }
 
 TEST(GuiInput, ComboOnSelectOnlyForTheUsersChoice) {
@@ -164,6 +170,28 @@ TEST(GuiInput, ComboOnSelectOnlyForTheUsersChoice) {
     EXPECT_EQ(changes, 0) << "with an OnSelect handler, OnChange stays quiet";
     EXPECT_EQ(combo->Items()->Objects(combo->ItemIndex()), &item2);
     EXPECT_EQ(combo->Items()->IndexOfObject(&item1), 0);
+}
+
+TEST(GuiInput, TextTypedIntoAnEditableComboIsNeverAddedAsAnItem) {
+    TForm form(nullptr);
+    form.Show();
+    auto* combo = new TComboBox(&form); // csDropDown, editable
+    combo->SetParent(&form);
+    combo->Items()->Add("one");
+    combo->Items()->Add("two");
+    combo->SetItemIndex(1);
+    int selects = 0;
+    combo->OnSelect = [&](TObject*) { ++selects; };
+
+    auto* line = static_cast<QComboBox*>(combo->Widget())->lineEdit();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    Type(combo, "three");
+    Key(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->Items()->Count(), 2);
+    EXPECT_EQ(static_cast<QComboBox*>(combo->Widget())->count(), 2);
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(combo->Text(), "three");
 }
 
 TEST(GuiInput, CheckBoxAndRadioButtonClickWhenChangedInCode) {
