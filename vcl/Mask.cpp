@@ -141,5 +141,5 @@ void TMaskEdit::TextChanged() {
         const QChar c = k < text.size() ? text[k++] : QChar(' ');
         shown += c == QLatin1Char(' ') ? QChar(blank_) : c;
     }
-    static_cast<QLineEdit*>(Widget())->setText(shown);
+    static_cast<vcl::detail::EditHost*>(Host())->SetTextByCode(shown);
 }

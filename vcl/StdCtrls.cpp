@@ -5,11 +5,14 @@
 #include "vcl/EditHost.h"
 #include "vcl/Forms.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using vcl::detail::Guard;
 using vcl::detail::HostedWidget;
@@ -248,29 +251,50 @@ void TButton::TextChanged() {
 
 // ---- TCustomEdit -------------------------------------------------------------
 
-namespace {
+namespace vcl::detail {
 
-// Refuses typing that would make the text longer than MaxLength bytes. It
-// judges growth against the text as last accepted, so a longer text set by
-// code can still be shortened.
+// Keeps typing, pasting and dropping from making the text longer than
+// MaxLength bytes: what is inserted is cut to what fits (whole characters),
+// and an insertion of which nothing fits is refused. It judges growth
+// against the text as last accepted, so a longer text set by code can still
+// be shortened and is never cut.
 class ByteLimitValidator : public QValidator {
 public:
     ByteLimitValidator(vcl::detail::EditHost* host, QObject* parent)
         : QValidator(parent), host_(host) {}
     int maxBytes = 0;
-    int lastBytes = 0;
-    State validate(QString& input, int&) const override {
-        const int bytes = static_cast<int>(input.toUtf8().size());
-        if (maxBytes > 0 && bytes > maxBytes && bytes > lastBytes) {
-            host_->typingRefused = true;
-            return Invalid;
+    QString last;
+    State validate(QString& input, int& pos) const override {
+        const int lastBytes = static_cast<int>(last.toUtf8().size());
+        const int allowed = std::max(maxBytes, lastBytes);
+        int bytes = static_cast<int>(input.toUtf8().size());
+        if (maxBytes <= 0 || bytes <= allowed || host_->SettingByCode())
+            return Acceptable;
+        // The insertion ends at the cursor: take characters off its end.
+        QString cut = input;
+        int end = std::clamp(pos, 0, static_cast<int>(cut.size()));
+        while (bytes > allowed && end > 0) {
+            const int n =
+                end >= 2 && cut[end - 1].isLowSurrogate() && cut[end - 2].isHighSurrogate() ? 2 : 1;
+            bytes -= static_cast<int>(cut.mid(end - n, n).toUtf8().size());
+            cut.remove(end - n, n);
+            end -= n;
         }
+        host_->NoteRefusal();
+        if (bytes > allowed || cut == last)
+            return Invalid;
+        input = cut;
+        pos = end;
         return Acceptable;
     }
 
 private:
     vcl::detail::EditHost* host_;
 };
+
+} // namespace vcl::detail
+
+namespace {
 
 // The secret form shows each character as the edit's password character.
 class SecretStyle : public QProxyStyle {
@@ -319,7 +343,6 @@ bool IsOtherEditingKey(const QKeyEvent* e) {
 
 class EditAccess {
 public:
-    static int MaxLength(const TCustomEdit* e) { return e->maxLength_; }
     static char PasswordChar(const TCustomEdit* e) { return e->passwordChar_; }
     static void Change(TCustomEdit* e) { e->Change(); }
 };
@@ -338,24 +361,57 @@ EditHost::EditHost(TCustomEdit* edit) : WidgetHost(edit), edit_(edit) {
     });
 }
 
+ByteLimitValidator* EditHost::Limit() const {
+    return const_cast<ByteLimitValidator*>(
+        dynamic_cast<const ByteLimitValidator*>(line_->validator()));
+}
+
 void EditHost::NoteText() {
-    if (auto* v = dynamic_cast<const ByteLimitValidator*>(line_->validator()))
-        const_cast<ByteLimitValidator*>(v)->lastBytes =
-            static_cast<int>(line_->text().toUtf8().size());
+    if (ByteLimitValidator* limit = Limit())
+        limit->last = line_->text();
+}
+
+void EditHost::SetTextByCode(const QString& text) {
+    settingByCode_ = true;
+    line_->setText(text);
+    settingByCode_ = false;
+}
+
+void EditHost::SetMaxBytes(int bytes) {
+    if (ByteLimitValidator* limit = Limit())
+        limit->maxBytes = bytes;
+}
+
+void EditHost::NoteRefusal() {
+    if (inKeyPress_) {
+        typingRefused_ = true;
+        return;
+    }
+    // A paste or drop: the notice follows once the edit has settled.
+    QTimer::singleShot(0, line_, [this] { SendMaxText(); });
+}
+
+void EditHost::SendMaxText() {
+    if (!control_ || !edit_->Parent())
+        return;
+    TWinControl* parent = edit_->Parent();
+    Guard(edit_, [&] {
+        parent->Perform(WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT),
+                        reinterpret_cast<LPARAM>(edit_->Handle()));
+    });
 }
 
 bool EditHost::Filter(QEvent* e, bool& result) {
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (auto* v = dynamic_cast<const ByteLimitValidator*>(line_->validator()))
-        const_cast<ByteLimitValidator*>(v)->maxBytes = EditAccess::MaxLength(edit_);
-    typingRefused = false;
+    typingRefused_ = false;
     if (EditAccess::PasswordChar(edit_) && edit_->StoredValue() && !line_->isReadOnly() &&
         IsOtherEditingKey(ke)) {
         edit_->SetText("");
         edit_->SetStoredValue(false);
     }
+    inKeyPress_ = true;
     const char key = KeyChar(ke);
     if (key) {
         TMessage m{WM_CHAR, static_cast<unsigned char>(key), 0, 0};
@@ -363,13 +419,10 @@ bool EditHost::Filter(QEvent* e, bool& result) {
     } else {
         result = Base(e);
     }
-    if (typingRefused && control_ && edit_->Parent()) {
-        typingRefused = false;
-        TWinControl* parent = edit_->Parent();
-        Guard(edit_, [&] {
-            parent->Perform(WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT),
-                            reinterpret_cast<LPARAM>(edit_->Handle()));
-        });
+    inKeyPress_ = false;
+    if (typingRefused_) {
+        typingRefused_ = false;
+        SendMaxText();
     }
     return true;
 }
@@ -409,6 +462,7 @@ static QLineEdit* LineOf(const TCustomEdit* e) {
 
 void TCustomEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
+    static_cast<vcl::detail::EditHost*>(Host())->SetMaxBytes(maxLength_);
 }
 
 void TCustomEdit::SetPasswordChar(char value) {
@@ -447,7 +501,7 @@ AnsiString TCustomEdit::GetText() const {
 }
 
 void TCustomEdit::TextChanged() {
-    LineOf(this)->setText(ToQString(text_));
+    static_cast<vcl::detail::EditHost*>(Host())->SetTextByCode(ToQString(text_));
 }
 
 void TCustomEdit::ColorChanged() {

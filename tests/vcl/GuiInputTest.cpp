@@ -64,6 +64,40 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(edit->Text(), "12345678") << "a long text can still be shortened";
 }
 
+TEST(GuiInput, APasteOrDropIsCutToWhatFitsFromTheFirstMoment) {
+    NoticeForm f;
+    auto* edit = new TEdit(&f.form);
+    edit->SetParent(&f.form);
+    edit->SetMaxLength(5);
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    // A paste or drop inserts at the cursor, before any key was pressed.
+    line->insert("1234567");
+    EXPECT_EQ(edit->Text(), "12345");
+    guitest::ProcessEvents();
+    ASSERT_EQ(f.commands.size(), 1u);
+    EXPECT_EQ(HIWORD(static_cast<DWORD>(f.commands[0].first)), EN_MAXTEXT);
+    EXPECT_EQ(f.commands[0].second, reinterpret_cast<LPARAM>(edit->Handle()));
+
+    // Into the middle, over a selection, whole UTF-8 characters only.
+    edit->SetText("ab");
+    line->setCursorPosition(1);
+    line->insert("\u00e9\u20acz");
+    EXPECT_EQ(edit->Text(), "a\u00e9b");
+    line->setSelection(1, 1);
+    line->insert("xyz");
+    EXPECT_EQ(edit->Text(), "axyzb");
+    // Nothing fits: refused, the text stays.
+    line->end(false);
+    line->insert("q");
+    EXPECT_EQ(edit->Text(), "axyzb");
+    guitest::ProcessEvents();
+    EXPECT_EQ(f.commands.size(), 3u);
+
+    // Text set by code is never cut.
+    edit->SetText("1234567890");
+    EXPECT_EQ(edit->Text(), "1234567890");
+}
+
 TEST(GuiInput, KeyPressComesFirstAndCanDropOrChangeTheKey) {
     TForm form(nullptr);
     auto* edit = new TEdit(&form);
