@@ -66,6 +66,14 @@ protected:
             result = true;
             return true;
         }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && Widget()->isVisible()) {
+            // Moved or sized by the user or the window manager: Left and Top
+            // follow, so a box centred on the form and the form shown again
+            // use where it really is.
+            const QRect g = Widget()->geometry();
+            if (auto* form = dynamic_cast<TCustomForm*>(control_))
+                Guard(form, [&] { form->SetBounds(g.x(), g.y(), g.width(), g.height()); });
+        }
         return false;
     }
 };
@@ -224,9 +232,8 @@ int TCustomForm::ShowModal() {
     widget->setWindowModality(Qt::ApplicationModal);
     Application->PushModal(this);
     QEventLoop loop;
-    // Whatever ends the loop (a result, an exception from a close handler,
-    // the form being destroyed) takes the form off the modal list and never
-    // leaves a pointer to the finished loop behind.
+    // Whatever ends the loop (a result, the form being destroyed) takes the form off the modal list
+    // and never leaves a pointer to the finished loop behind.
     struct ModalScope {
         TCustomForm* form;
         QPointer<QWidget> widget;
@@ -253,11 +260,18 @@ int TCustomForm::ShowModal() {
             modalResult_ = mrCancel;
         if (modalResult_ == mrNone)
             continue;
+        // A close handler that fails is reported like any event handler's
+        // failure; the form stays open with no result.
         TCloseAction action = caHide;
-        if (!CloseQuery())
+        try {
+            if (!CloseQuery())
+                action = caNone;
+            else
+                DoClose(action);
+        } catch (...) {
+            Application->HandleException(this);
             action = caNone;
-        else
-            DoClose(action);
+        }
         if (action == caNone && !Application->Terminated()) {
             modalResult_ = mrNone;
             continue;

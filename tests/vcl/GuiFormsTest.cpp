@@ -55,17 +55,55 @@ TEST(GuiForms, NestedModalFormsEndInnermostFirstAndCloseQueryCanRefuse) {
     EXPECT_EQ(innerResult, mrYes);
 }
 
-TEST(GuiForms, AnExceptionFromACloseHandlerStillEndsTheModalState) {
+TEST(GuiForms, AnExceptionFromACloseHandlerIsShownAndKeepsTheModalFormOpen) {
+    for (const bool inCloseQuery : {true, false}) {
+        SCOPED_TRACE(inCloseQuery ? "OnCloseQuery" : "OnClose");
+        guitest::Shown().Reset();
+        TForm form(nullptr);
+        if (inCloseQuery)
+            form.OnCloseQuery = [](TObject*, bool&) { throw Exception("close handler failed"); };
+        else
+            form.OnClose = [](TObject*, TCloseAction&) { throw Exception("close handler failed"); };
+        int resultAfterFailure = -1;
+        bool visibleAfterFailure = false;
+        QTimer::singleShot(0, [&] {
+            form.SetModalResult(mrOk);
+            QTimer::singleShot(0, [&] {
+                resultAfterFailure = form.ModalResult();
+                visibleAfterFailure = form.Visible() && form.Modal();
+                form.OnCloseQuery = nullptr;
+                form.OnClose = nullptr;
+                form.SetModalResult(mrYes);
+            });
+        });
+        EXPECT_EQ(form.ShowModal(), mrYes);
+        EXPECT_EQ(resultAfterFailure, mrNone);
+        EXPECT_TRUE(visibleAfterFailure);
+        EXPECT_EQ(guitest::Shown().texts, std::vector<std::string>{"close handler failed."});
+        EXPECT_FALSE(form.Modal());
+        EXPECT_FALSE(form.Visible());
+    }
+}
+
+TEST(GuiForms, LeftAndTopFollowTheWindowWhenItIsMoved) {
     TForm form(nullptr);
-    form.OnClose = [](TObject*, TCloseAction&) { throw Exception("close handler failed"); };
-    QTimer::singleShot(0, [&] { form.SetModalResult(mrOk); });
-    EXPECT_THROW(form.ShowModal(), Exception);
-    EXPECT_FALSE(form.Modal());
-    EXPECT_FALSE(form.Visible());
-    // The form can be shown modally again: nothing of the old loop is left.
-    form.OnClose = nullptr;
-    QTimer::singleShot(0, [&] { form.SetModalResult(mrYes); });
-    EXPECT_EQ(form.ShowModal(), mrYes);
+    form.SetBounds(10, 20, 200, 100);
+    form.Show();
+    QWidget* w = form.Widget();
+    // Moved as the window manager or the user would (the frame's place).
+    w->move(140, 90);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return w->geometry().x() >= 140; }));
+    const QPoint moved = w->geometry().topLeft();
+    ASSERT_TRUE(guitest::ProcessUntil([&] {
+        return form.Left() == moved.x() && form.Top() == moved.y();
+    })) << form.Left()
+        << "," << form.Top();
+    // Hidden and shown again, it stays where it was moved to.
+    form.Hide();
+    form.Show();
+    guitest::ProcessEvents();
+    EXPECT_EQ(w->geometry().topLeft(), moved);
+    EXPECT_EQ(form.Width(), 200);
 }
 
 namespace {

@@ -102,6 +102,21 @@ TEST_F(ListViewTest, SelectionRaisesDeselectSelectPairsButNoneWhileDeletingOrCle
     EXPECT_EQ(list->Items()->Count(), 0);
 }
 
+TEST_F(ListViewTest, AfterARowIsDeletedAClickOnTheNextRowSelectsIt) {
+    MouseOnViewport(QEvent::MouseButtonPress, RowCentre(1));
+    MouseOnViewport(QEvent::MouseButtonRelease, RowCentre(1));
+    ASSERT_EQ(list->Selected(), list->Items()->Item(1));
+    list->Items()->Delete(1);
+    EXPECT_EQ(list->Selected(), nullptr);
+    EXPECT_TRUE(Tree()->selectionModel()->selectedRows().isEmpty());
+
+    events.clear();
+    MouseOnViewport(QEvent::MouseButtonPress, RowCentre(1));
+    MouseOnViewport(QEvent::MouseButtonRelease, RowCentre(1));
+    EXPECT_EQ(events, std::vector<std::string>{"gamma+"});
+    EXPECT_EQ(list->Selected(), list->Items()->Item(1));
+}
+
 TEST_F(ListViewTest, AlphaSortUsesOnCompareAndKeepsEqualRowsInOrder) {
     list->Items()->Item(0)->SetSelected(true);
     list->AlphaSort();
