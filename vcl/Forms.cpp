@@ -113,12 +113,13 @@ TCustomForm::~TCustomForm() {
 }
 
 bool TCustomForm::Showing() const {
-    return Visible() && Widget() && Widget()->isVisible();
+    return Visible() && vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isVisible();
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (QWidget* w = Widget(); w && (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin))
+    if (QWidget* w = vcl::detail::WidgetOf(this);
+        w && (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin))
         w->setFixedSize(Width(), Height());
 }
 
@@ -130,7 +131,7 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TCustomForm::ApplyWindowFlags() {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     const bool shown = w->isVisible();
@@ -153,15 +154,15 @@ void TCustomForm::ApplyWindowFlags() {
 }
 
 TWindowState TCustomForm::WindowState() const {
-    if (Widget() && Widget()->isMinimized())
+    if (vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isMinimized())
         return wsMinimized;
-    if (Widget() && Widget()->isMaximized())
+    if (vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isMaximized())
         return wsMaximized;
     return wsNormal;
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     if (state == wsMinimized)
@@ -189,7 +190,7 @@ void TCustomForm::PlaceOnFirstShow() {
 }
 
 void TCustomForm::ApplyVisible() {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     if (Visible()) {
@@ -202,13 +203,13 @@ void TCustomForm::ApplyVisible() {
 }
 
 void TCustomForm::TextChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setWindowTitle(vcl::detail::ToQString(Caption()));
 }
 
 void TCustomForm::DefaultHandler(TMessage& message) {
     if (message.Msg == WM_NCLBUTTONDOWN && message.WParam == HTCAPTION) {
-        vcl::detail::StartWindowDrag(Widget());
+        vcl::detail::StartWindowDrag(vcl::detail::WidgetOf(this));
         return;
     }
     if (message.Msg == WM_CLOSE) {
@@ -227,7 +228,7 @@ void TCustomForm::SetModalResult(int result) {
 int TCustomForm::ShowModal() {
     if (Visible() || modalLoop_)
         throw EInvalidOperation("Cannot make a visible window modal");
-    QPointer<QWidget> widget = Widget();
+    QPointer<QWidget> widget = vcl::detail::WidgetOf(this);
     modalResult_ = mrNone;
     widget->setWindowModality(Qt::ApplicationModal);
     Application->PushModal(this);
@@ -319,7 +320,7 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Release() {
-    QPointer<QWidget> guard = Widget();
+    QPointer<QWidget> guard = vcl::detail::WidgetOf(this);
     TCustomForm* self = this;
     QTimer::singleShot(0, qApp, [guard, self] {
         if (guard)

@@ -246,7 +246,7 @@ void TButton::SetOwnerDraw(bool value) {
 }
 
 void TButton::TextChanged() {
-    static_cast<QPushButton*>(Widget())->setText(ToQString(text_));
+    static_cast<QPushButton*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }
 
 // ---- TCustomEdit -------------------------------------------------------------
@@ -457,7 +457,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, vcl::detail::WidgetHost* host)
 }
 
 static QLineEdit* LineOf(const TCustomEdit* e) {
-    return static_cast<QLineEdit*>(e->Widget());
+    return static_cast<QLineEdit*>(vcl::detail::WidgetOf(e));
 }
 
 void TCustomEdit::SetMaxLength(int value) {
@@ -567,7 +567,7 @@ private:
 } // namespace vcl::detail
 
 static QComboBox* BoxOf(const TComboBox* c) {
-    return static_cast<QComboBox*>(c->Widget());
+    return static_cast<QComboBox*>(vcl::detail::WidgetOf(c));
 }
 
 void TComboItems::Check(int index) const {
@@ -739,21 +739,21 @@ TCheckBox::TCheckBox(TComponent* AOwner)
 }
 
 bool TCheckBox::Checked() const {
-    return static_cast<QCheckBox*>(Widget())->isChecked();
+    return static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->isChecked();
 }
 
 void TCheckBox::SetChecked(bool value) {
     if (Checked() == value)
         return;
     {
-        QSignalBlocker block(Widget());
-        static_cast<QCheckBox*>(Widget())->setChecked(value);
+        QSignalBlocker block(vcl::detail::WidgetOf(this));
+        static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->setChecked(value);
     }
     Click();
 }
 
 void TCheckBox::TextChanged() {
-    static_cast<QCheckBox*>(Widget())->setText(ToQString(text_));
+    static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner)
@@ -763,20 +763,20 @@ TRadioButton::TRadioButton(TComponent* AOwner)
 }
 
 bool TRadioButton::Checked() const {
-    return static_cast<QRadioButton*>(Widget())->isChecked();
+    return static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->isChecked();
 }
 
 void TRadioButton::SetChecked(bool value) {
     if (Checked() == value)
         return;
     {
-        QSignalBlocker block(Widget());
-        static_cast<QRadioButton*>(Widget())->setChecked(value);
+        QSignalBlocker block(vcl::detail::WidgetOf(this));
+        static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->setChecked(value);
     }
     if (value)
         Click();
 }
 
 void TRadioButton::TextChanged() {
-    static_cast<QRadioButton*>(Widget())->setText(ToQString(text_));
+    static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }

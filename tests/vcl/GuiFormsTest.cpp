@@ -2,6 +2,7 @@
 // and the tray icon.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/Classes.h"
 #include "vcl/ExtCtrls.h"
@@ -19,7 +20,7 @@
 TEST(GuiForms, ClosingAModalFormAnswersCancelAndAButtonAnswersItsResult) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 120, 80);
-    QTimer::singleShot(0, [&] { form.Widget()->close(); }); // the title-bar close
+    QTimer::singleShot(0, [&] { vcl::detail::WidgetOf(&form)->close(); }); // the title-bar close
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_FALSE(form.Visible());
 
@@ -89,7 +90,7 @@ TEST(GuiForms, LeftAndTopFollowTheWindowWhenItIsMoved) {
     TForm form(nullptr);
     form.SetBounds(10, 20, 200, 100);
     form.Show();
-    QWidget* w = form.Widget();
+    QWidget* w = vcl::detail::WidgetOf(&form);
     // Moved as the window manager or the user would (the frame's place).
     w->move(140, 90);
     ASSERT_TRUE(guitest::ProcessUntil([&] { return w->geometry().x() >= 140; }));
@@ -153,11 +154,11 @@ TEST(GuiForms, AWindowRegionShowsTheParentOutsideTheShapeAndHitTestingFollowsIt)
     const QImage image = guitest::Grab(&form);
     EXPECT_EQ(QColor(image.pixel(15, 20)), QColor(0, 0, 255)) << "inside the shape";
     EXPECT_EQ(QColor(image.pixel(25, 20)), QColor(255, 0, 0)) << "outside: the parent";
-    EXPECT_EQ(form.Widget()->childAt(15, 20), shaped->Widget());
-    EXPECT_EQ(form.Widget()->childAt(25, 20), nullptr);
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(15, 20), vcl::detail::WidgetOf(shaped));
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(25, 20), nullptr);
 
     ASSERT_EQ(SetWindowRgn(shaped->Handle(), nullptr, TRUE), 1);
-    EXPECT_EQ(form.Widget()->childAt(25, 20), shaped->Widget());
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(25, 20), vcl::detail::WidgetOf(shaped));
 }
 
 TEST(GuiForms, MalformedRegionDataMakesNoRegion) {

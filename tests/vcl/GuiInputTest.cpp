@@ -1,6 +1,7 @@
 // Edits, masked edits and combo boxes as the class library has them.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/Mask.h"
 #include "vcl/StdCtrls.h"
@@ -16,13 +17,13 @@ namespace {
 void Type(TWinControl* control, const QString& text) {
     for (QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(control->Widget(), &press);
+        QCoreApplication::sendEvent(vcl::detail::WidgetOf(control), &press);
     }
 }
 
 void Key(TWinControl* control, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
-    QCoreApplication::sendEvent(control->Widget(), &press);
+    QCoreApplication::sendEvent(vcl::detail::WidgetOf(control), &press);
 }
 
 // A form that records the WM_COMMAND notices its controls send.
@@ -51,7 +52,7 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(edit->Text(), "1234567890") << "text set by code is never cut";
 
     edit->SetText("abc");
-    static_cast<QLineEdit*>(edit->Widget())->end(false);
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
     Type(edit, "defg");
     EXPECT_EQ(edit->Text(), "abcde");
     ASSERT_EQ(f.commands.size(), 2u) << "one notice per refused key";
@@ -59,7 +60,7 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(f.commands[0].second, reinterpret_cast<LPARAM>(edit->Handle()));
 
     edit->SetText("123456789");
-    static_cast<QLineEdit*>(edit->Widget())->end(false);
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
     Key(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "12345678") << "a long text can still be shortened";
 }
@@ -69,7 +70,7 @@ TEST(GuiInput, APasteOrDropIsCutToWhatFitsFromTheFirstMoment) {
     auto* edit = new TEdit(&f.form);
     edit->SetParent(&f.form);
     edit->SetMaxLength(5);
-    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
     // A paste or drop inserts at the cursor, before any key was pressed.
     line->insert("1234567");
     EXPECT_EQ(edit->Text(), "12345");
@@ -120,7 +121,7 @@ TEST(GuiInput, SecretFormMasksTextAndAStoredValueIsReplacedNotChanged) {
     auto* edit = new TEdit(&form);
     edit->SetParent(&form);
     edit->SetPasswordChar('*');
-    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
     EXPECT_EQ(line->echoMode(), QLineEdit::Password);
     EXPECT_EQ(line->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, line), '*');
     EXPECT_EQ(line->contextMenuPolicy(), Qt::NoContextMenu);
@@ -162,7 +163,7 @@ TEST(GuiInput, MaskedEditTextIsByPositionWithoutLiterals) {
     EXPECT_EQ(edit->EditText(), " AB:00:CD:00:00:00");
 
     edit->SetText("");
-    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
     line->setCursorPosition(1);
     Type(edit, "f1");
     EXPECT_EQ(edit->Text(), "F1") << "typed in upper case";
@@ -217,13 +218,13 @@ TEST(GuiInput, TextTypedIntoAnEditableComboIsNeverAddedAsAnItem) {
     int selects = 0;
     combo->OnSelect = [&](TObject*) { ++selects; };
 
-    auto* line = static_cast<QComboBox*>(combo->Widget())->lineEdit();
+    auto* line = static_cast<QComboBox*>(vcl::detail::WidgetOf(combo))->lineEdit();
     ASSERT_NE(line, nullptr);
     line->selectAll();
     Type(combo, "three");
     Key(combo, Qt::Key_Return);
     EXPECT_EQ(combo->Items()->Count(), 2);
-    EXPECT_EQ(static_cast<QComboBox*>(combo->Widget())->count(), 2);
+    EXPECT_EQ(static_cast<QComboBox*>(vcl::detail::WidgetOf(combo))->count(), 2);
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(combo->Text(), "three");
 }
