@@ -18,6 +18,10 @@ constexpr int kTabTop = 49;
 constexpr int kTabWidth = 125;
 constexpr int kTabHeight = 67;
 
+std::string PageName(const TPropertyPageFrame* page) {
+    return page ? page->Name().str() : std::string("-");
+}
+
 } // namespace
 
 void TFormMain::Sink::Post(NotifyCode code, LPARAM lParam) {
@@ -148,6 +152,7 @@ void TFormMain::FormCreate(TObject*) {
     LoadTexts();
     LoadCtrlState(this, "FormMain");
     for (int i = 0; i < PageCount; ++i) {
+        Watch(Page(i), "Init");
         Page(i)->InitPage();
         Page(i)->Hide();
     }
@@ -196,11 +201,13 @@ void TFormMain::SelectPage(TTrifaceLabel* tab, int param) {
     TPropertyPageFrame* const newPage = PageOfTab(tab);
     TImage* const newBackground = BackgroundOfTab(tab);
     TPropertyPageFrame* const oldPage = CurrentPage;
-    if (oldPage && !oldPage->LeavePage(newPage, pdSwitch, 0))
+    if (oldPage && !(Watch(oldPage, "Leave " + PageName(newPage) + " 0 0") &&
+                     oldPage->LeavePage(newPage, pdSwitch, 0)))
         return;
     if (!newPage)
         return;
-    if (!newPage->EnterPage(oldPage, pdSwitch, param))
+    if (!(Watch(newPage, "Enter " + PageName(oldPage) + " 0 " + std::to_string(param)) &&
+          newPage->EnterPage(oldPage, pdSwitch, param)))
         return;
     if (oldPage && oldPage != newPage)
         oldPage->Hide();
@@ -266,13 +273,17 @@ void TFormMain::SetOperateMode(int mode) {
 }
 
 void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
-    for (int i = 0; i < PageCount; ++i)
+    for (int i = 0; i < PageCount; ++i) {
+        Watch(Page(i), "Attach " + std::to_string(kind) + " " + std::to_string(mode));
         Page(i)->AttachAdapter(engine, kind, mode);
+    }
 }
 
 void TFormMain::NotifyPages(CNICAdapter* engine, int code, int param) {
-    for (int i = 0; i < PageCount; ++i)
+    for (int i = 0; i < PageCount; ++i) {
+        Watch(Page(i), "Notify " + std::to_string(code) + " " + std::to_string(param));
         Page(i)->AdapterNotify(engine, code, param);
+    }
 }
 
 void TFormMain::LbLinkInfoMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
@@ -302,12 +313,22 @@ void TFormMain::BtnSoftAPClick(TObject* Sender) {
     if (engine->EnableAntenna)
         engine->SetAntenna(static_cast<std::uint8_t>(
             newMode == 1 ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
-    if (!engine->EnableZeroCfg) {
-        if (newMode == 1)
-            FrameAPInfo1->InitConnect();
-        else
-            FrameProfile1->InitConnect();
-    }
+    if (!engine->EnableZeroCfg)
+        InitConnectPage(newMode);
+}
+
+void TFormMain::InitConnectPage(int mode) {
+    TPropertyPageFrame* const page =
+        mode == 1 ? static_cast<TPropertyPageFrame*>(FrameAPInfo1) : FrameProfile1;
+    Watch(page, "InitConnect");
+    if (mode == 1)
+        FrameAPInfo1->InitConnect();
+    else
+        FrameProfile1->InitConnect();
+}
+
+bool TFormMain::Watch(TPropertyPageFrame* page, const std::string& operation) const {
+    return !seams_.WatchPage || seams_.WatchPage(page, operation);
 }
 
 void TFormMain::WndProc(TMessage& message) {
@@ -356,13 +377,16 @@ void TFormMain::WndProc(TMessage& message) {
 LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
     if (flags & 1)
         return 0;
+    Watch(FrameProfile1, "Save " + std::to_string(flags));
     return FrameProfile1->SaveProfile(static_cast<int>(flags)) ? 1 : 0;
 }
 
 TFormMain::~TFormMain() {
     // FormDestroy: the pages finish, then the engine and the detection go.
-    for (int i = 0; i < PageCount; ++i)
+    for (int i = 0; i < PageCount; ++i) {
+        Watch(Page(i), "Done");
         Page(i)->DonePage();
+    }
     ReleaseEngineAndDetection();
     if (FormMain == this)
         FormMain = nullptr;

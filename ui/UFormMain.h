@@ -12,12 +12,19 @@
 #include "core/UThrdDetect.h"
 #include "core/Udefine.h"
 #include "ui/UFormBase.h"
-#include "ui/pages/PagePlaceholders.h"
+#include "ui/pages/UFrameAPCfg.h"
+#include "ui/pages/UFrameAPFilter.h"
+#include "ui/pages/UFrameAPInfo.h"
+#include "ui/pages/UFrameAdapter.h"
+#include "ui/pages/UFrameLinkInfo.h"
+#include "ui/pages/UFrameProfile.h"
+#include "ui/pages/UFrameSurvey.h"
 #include "vcl/Menus.h"
 #include "vcl/TrayIcon.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CNICAdapter;
 
@@ -41,6 +48,12 @@ struct FormMainSeams {
     std::function<void(TDevInfoList& out)> GetDevList;
     // Opens a checked local HTML file; false when it could not be handed on.
     std::function<bool(const AnsiString& path)> OpenHelpFile;
+    // Sees every operation the window makes on a page, just before the page
+    // does: "Init", "Done", "Enter <from> <kind> <param>", "Leave <to> <kind>
+    // <param>", "Attach <kind> <mode>", "Notify <code> <param>",
+    // "InitConnect", "Save <flags>" ("-" names no page). A false answer
+    // refuses an Enter or a Leave as the page itself could.
+    std::function<bool(TPropertyPageFrame* page, const std::string& operation)> WatchPage;
 };
 
 class TFormMain : public TFormBase {
@@ -166,6 +179,10 @@ private:
     TEllipsisLabel* AddModeLabel(const char* name, int top, const char* caption);
     // Stops the engine and then the detection thread, in that order.
     void ReleaseEngineAndDetection();
+    // Shows the operation to the watcher; false when the watcher refuses it.
+    bool Watch(TPropertyPageFrame* page, const std::string& operation) const;
+    // The page of the operate mode connects its profile.
+    void InitConnectPage(int mode);
 
     FormMainSeams seams_;
     std::unique_ptr<Sink> sink_;

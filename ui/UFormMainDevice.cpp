@@ -50,13 +50,8 @@ void TFormMain::ZeroConfigChanged(bool on) {
         Hide();
         return;
     }
-    if (OperateMode == 1) {
-        FrameAPInfo1->InitConnect();
-        ShowPage(pgAPInfo);
-    } else {
-        FrameProfile1->InitConnect();
-        ShowPage(pgLinkInfo);
-    }
+    InitConnectPage(OperateMode);
+    ShowPage(OperateMode == 1 ? pgAPInfo : pgLinkInfo);
 }
 
 void TFormMain::DeviceEvent(int kind) {
@@ -121,12 +116,8 @@ void TFormMain::AttachDevice(const TDevInfo* device) {
             engine->Connect(last);
         return;
     }
-    if (!engine->EnableZeroCfg) {
-        if (mode != 0)
-            FrameAPInfo1->InitConnect();
-        else
-            FrameProfile1->InitConnect();
-    }
+    if (!engine->EnableZeroCfg)
+        InitConnectPage(mode != 0 ? 1 : 0);
     SetTrayPicture(tiNotConnected);
     if (!TrayIconMain->Visible())
         TrayIconMain->SetVisible(true);

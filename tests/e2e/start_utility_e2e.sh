@@ -2,10 +2,10 @@
 # The run command leaves the program folder as it found it: the debug-log
 # switch file it creates to see the adapter attached is gone afterwards, and
 # one the user had is kept.
-#   start_utility_e2e.sh <source dir> <bin dir>
+#   start_utility_e2e.sh <bin dir> <screenshot dir>
 set -uo pipefail
-src="$1"
-bin_src="$2"
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+bin_src="$1"
 
 if ! command -v xvfb-run >/dev/null || ! command -v import >/dev/null; then
     echo "SKIP: xvfb-run or import is not installed"

@@ -24,11 +24,13 @@ class MainWindow : public MainWindowFixture {};
 TEST_F(MainWindow, CreationInitialisesPagesAndShowsStationTabs) {
     Create(0);
     for (int i = 0; i < TFormMain::PageCount; ++i) {
-        auto* page = static_cast<TPlaceholderPage*>(form->Page(i));
+        TPropertyPageFrame* const page = form->Page(i);
         EXPECT_EQ(page->Width(), 595);
         EXPECT_EQ(page->Height(), 317);
-        EXPECT_TRUE(Has(page->Trace, "Init")) << page->Name().str();
-        EXPECT_NE(page->ImgBG->Picture()->Graphic(), nullptr) << page->Name().str();
+        EXPECT_TRUE(Has(Trace(page), "Init")) << page->Name().str();
+        auto* background = dynamic_cast<TImage*>(page->FindComponent("ImgBG"));
+        ASSERT_NE(background, nullptr) << page->Name().str();
+        EXPECT_NE(background->Picture()->Graphic(), nullptr) << page->Name().str();
     }
     EXPECT_EQ(form->OperateMode, 0);
     EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
@@ -82,13 +84,13 @@ TEST_F(MainWindow, TabMouseDownSwitchesOnlyToAnotherTab) {
 TEST_F(MainWindow, VetoedSwitchKeepsThePageShown) {
     Create(0);
     ForgetTraces();
-    form->FrameLinkInfo1->VetoLeave = true;
+    Veto(form->FrameLinkInfo1, "Leave", true);
     Post(ncShowPage, pgProfile);
     EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
     EXPECT_TRUE(Took(form->FrameProfile1).empty());
 
-    form->FrameLinkInfo1->VetoLeave = false;
-    form->FrameProfile1->VetoEnter = true;
+    Veto(form->FrameLinkInfo1, "Leave", false);
+    Veto(form->FrameProfile1, "Enter", true);
     Post(ncShowPage, pgProfile);
     EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
     EXPECT_TRUE(form->FrameLinkInfo1->Visible());
@@ -108,7 +110,7 @@ TEST_F(MainWindow, SaveProfileCodeAndUnknownCodes) {
     for (int code : {ncStatus, ncZeroCfg, ncApplyStart, ncProfListChanged})
         Post(code, 1);
     for (int i = 0; i < TFormMain::PageCount; ++i)
-        for (const std::string& line : static_cast<TPlaceholderPage*>(form->Page(i))->Trace)
+        for (const std::string& line : Trace(form->Page(i)))
             EXPECT_NE(line.rfind("Notify", 0), 0u) << line;
 }
 
@@ -123,9 +125,9 @@ TEST_F(MainWindow, DeviceListAttachesTheFirstAndAnUnchangedDeviceStays) {
     EXPECT_STREQ(form->SelectedDevice->HWID, "HWID_A");
     ASSERT_NE(form->Adapter, nullptr);
     EXPECT_EQ(enginesMade, 1);
-    EXPECT_EQ(form->FrameLinkInfo1->Adapter, form->Adapter.get());
-    EXPECT_EQ(form->FrameAPInfo1->Adapter, nullptr);
-    EXPECT_TRUE(Has(form->FrameProfile1->Trace, "InitConnect"));
+    for (int i = 0; i < TFormMain::PageCount; ++i)
+        EXPECT_TRUE(Has(Trace(form->Page(i)), "Attach 1 0")) << form->Page(i)->Name().str();
+    EXPECT_TRUE(Has(Trace(form->FrameProfile1), "InitConnect"));
     EXPECT_TRUE(Tray().visible);
     EXPECT_EQ(Tray().iconIndex, tiNotConnected);
 
@@ -150,9 +152,9 @@ TEST_F(MainWindow, OperateModeSettingOtherThanOneCountsAsStation) {
                                             : form->FrameLinkInfo1)
             << c.value;
         EXPECT_EQ(form->LbAPInfo->Visible(), c.mode == 1) << c.value;
-        TPlaceholderPage* const connecting =
-            c.mode ? static_cast<TPlaceholderPage*>(form->FrameAPInfo1) : form->FrameProfile1;
-        EXPECT_TRUE(Has(connecting->Trace, "InitConnect")) << c.value;
+        TPropertyPageFrame* const connecting =
+            c.mode ? static_cast<TPropertyPageFrame*>(form->FrameAPInfo1) : form->FrameProfile1;
+        EXPECT_TRUE(Has(Trace(connecting), "InitConnect")) << c.value;
         EXPECT_EQ(Tray().iconIndex, tiNotConnected) << c.value;
         form.reset();
     }
@@ -171,7 +173,7 @@ TEST_F(MainWindow, ServiceStartWithLastAppliedApProfileConnectsItInApMode) {
     ASSERT_TRUE(form->Adapter->PendingPoint.CopyOut(&pending));
     EXPECT_EQ(pending.FuncMode, 1);
     EXPECT_STREQ(pending.ProfileName, "HomeAP");
-    EXPECT_FALSE(Has(form->FrameAPInfo1->Trace, "InitConnect"));
+    EXPECT_FALSE(Has(Trace(form->FrameAPInfo1), "InitConnect"));
     EXPECT_FALSE(Tray().visible);
     EXPECT_FALSE(form->Visible());
 }
@@ -204,8 +206,7 @@ TEST_F(MainWindow, ReleaseAfterListClearedHidesTrayAndWindowUnlessAsked) {
         ASSERT_TRUE(WaitReleased());
         EXPECT_EQ(form->Adapter, nullptr);
         EXPECT_EQ(form->SelectedDevice, nullptr);
-        EXPECT_TRUE(Has(form->FrameLinkInfo1->Trace, "Attach 2 0"));
-        EXPECT_EQ(form->FrameLinkInfo1->Adapter, nullptr);
+        EXPECT_TRUE(Has(Trace(form->FrameLinkInfo1), "Attach 2 0"));
         EXPECT_FALSE(form->BtnSoftAP->Enabled());
         EXPECT_EQ(Tray().visible, c.trayVisible) << c.flags;
         EXPECT_EQ(form->Visible(), c.windowVisible) << c.flags;
@@ -231,22 +232,29 @@ TEST_F(MainWindow, NotificationsReachEveryPageInComponentOrder) {
     Create(0);
     Detect({Dev("HWID_A")});
     for (int i = 0; i < TFormMain::PageCount; ++i)
-        Took(static_cast<TPlaceholderPage*>(form->Page(i)));
+        Took(form->Page(i));
     Post(ncProfListChanged, pkAP);
     for (int i = 0; i < TFormMain::PageCount; ++i)
-        EXPECT_EQ(Took(static_cast<TPlaceholderPage*>(form->Page(i))), Strings{"Notify 8 1"});
+        EXPECT_EQ(Took(form->Page(i)), Strings{"Notify 8 1"});
 }
 
 TEST_F(MainWindow, ModeButtonsSwitchModeAndStoreIt) {
     Create(0);
     Detect({Dev("HWID_A")});
     form->Adapter->EnableSoftAP = true;
+    ForgetTraces();
     form->BtnSoftAP->Click();
     EXPECT_EQ(form->OperateMode, 1);
-    EXPECT_EQ(form->FrameAPCfg1->Adapter, form->Adapter.get());
-    EXPECT_EQ(form->FrameLinkInfo1->Adapter, nullptr);
+    // Every page hears the station mode end and the AP mode begin.
+    for (int i = 0; i < TFormMain::PageCount; ++i) {
+        const Strings& seen = Trace(form->Page(i));
+        const auto detach = std::find(seen.begin(), seen.end(), "Attach 2 0");
+        EXPECT_NE(detach, seen.end()) << form->Page(i)->Name().str();
+        EXPECT_NE(std::find(detach, seen.end(), "Attach 1 1"), seen.end())
+            << form->Page(i)->Name().str();
+    }
     EXPECT_NE(engine.SettingsText().find("OperateMode=1"), std::string::npos);
-    EXPECT_TRUE(Has(form->FrameAPInfo1->Trace, "InitConnect"));
+    EXPECT_TRUE(Has(Trace(form->FrameAPInfo1), "InitConnect"));
     EXPECT_EQ(Tray().iconIndex, tiAPMode);
     Took(form->FrameAPInfo1);
     form->BtnSoftAP->Click(); // already in AP mode

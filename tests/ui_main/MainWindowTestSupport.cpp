@@ -6,30 +6,12 @@
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <cstring>
 
 namespace mainwin_test {
 
 namespace {
 TRecordingTrayBackend* lastTray = nullptr;
-}
-
-void ProcessEvents() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool ProcessUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 TDevInfo Dev(const char* hwid) {
@@ -85,6 +67,12 @@ void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
         };
     if (!seams.MakeDetect)
         seams.MakeDetect = [](INotifySink*) { return std::unique_ptr<CThrdDetect>(); };
+    if (!seams.WatchPage)
+        seams.WatchPage = [this](TPropertyPageFrame* page, const std::string& operation) {
+            traces_[page].push_back(operation);
+            const std::string verb = operation.substr(0, operation.find(' '));
+            return vetoes_.count({page, verb}) == 0;
+        };
     if (!seams.GetDevList)
         seams.GetDevList = [this](TDevInfoList& out) {
             out.insert(out.end(), detected.begin(), detected.end());
@@ -95,8 +83,7 @@ void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
 }
 
 void MainWindowFixture::ForgetTraces() {
-    for (int i = 0; i < TFormMain::PageCount; ++i)
-        static_cast<TPlaceholderPage*>(form->Page(i))->Trace.clear();
+    traces_.clear();
 }
 
 void MainWindowFixture::Post(int code, LPARAM lParam) {
@@ -121,10 +108,21 @@ TRecordingTrayBackend& MainWindowFixture::Tray() {
     return *lastTray;
 }
 
-std::vector<std::string> MainWindowFixture::Took(TPlaceholderPage* page) {
+std::vector<std::string> MainWindowFixture::Took(TPropertyPageFrame* page) {
     std::vector<std::string> seen;
-    seen.swap(page->Trace);
+    seen.swap(traces_[page]);
     return seen;
+}
+
+const std::vector<std::string>& MainWindowFixture::Trace(TPropertyPageFrame* page) {
+    return traces_[page];
+}
+
+void MainWindowFixture::Veto(TPropertyPageFrame* page, const std::string& operation, bool on) {
+    if (on)
+        vetoes_.insert({page, operation});
+    else
+        vetoes_.erase({page, operation});
 }
 
 } // namespace mainwin_test

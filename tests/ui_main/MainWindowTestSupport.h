@@ -4,21 +4,24 @@
 // and message boxes answered by the test.
 
 #include "EngineTestSupport.h"
+#include "tests/support/EventLoop.h"
 #include "ui/UFormMain.h"
 #include "ui/UiHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace mainwin_test {
 
-void ProcessEvents();
+using testsupport::ProcessEvents;
 // Processes events until done() or 10 s have passed; false on time-out.
-bool ProcessUntil(const std::function<bool()>& done);
+using testsupport::ProcessUntil;
 
 TDevInfo Dev(const char* hwid);
 
@@ -37,10 +40,14 @@ protected:
     // Waits until a release under way has ended.
     bool WaitReleased();
     TRecordingTrayBackend& Tray();
-    // Forgets the operations every page has seen so far.
+    // Forgets the operations the window has made on its pages so far.
     void ForgetTraces();
-    // The page's operations seen since the last call, then forgotten.
-    std::vector<std::string> Took(TPlaceholderPage* page);
+    // The window's operations on page since the last call, then forgotten.
+    std::vector<std::string> Took(TPropertyPageFrame* page);
+    // The window's operations on page so far, kept.
+    const std::vector<std::string>& Trace(TPropertyPageFrame* page);
+    // The window's Enter or Leave calls to page are refused while set.
+    void Veto(TPropertyPageFrame* page, const std::string& operation, bool on);
 
     engine_test::EngineFixture engine;
     std::unique_ptr<TFormMain> form;
@@ -51,6 +58,10 @@ protected:
     std::vector<std::string> questions;
     int answer = IDCANCEL;
     std::function<void()> whileAsking;
+
+private:
+    std::map<TPropertyPageFrame*, std::vector<std::string>> traces_;
+    std::set<std::pair<TPropertyPageFrame*, std::string>> vetoes_;
 };
 
 } // namespace mainwin_test
