@@ -131,8 +131,9 @@ HWND TApplication::Handle() {
 }
 
 void TApplication::Restore() {
-    if (mainForm_ && mainForm_->Widget() && mainForm_->Widget()->isMinimized())
-        mainForm_->Widget()->showNormal();
+    if (mainForm_ && vcl::detail::WidgetOf(mainForm_) &&
+        vcl::detail::WidgetOf(mainForm_)->isMinimized())
+        vcl::detail::WidgetOf(mainForm_)->showNormal();
 }
 
 void TApplication::Minimize() {
@@ -141,9 +142,9 @@ void TApplication::Minimize() {
 }
 
 void TApplication::BringToFront() {
-    if (mainForm_ && mainForm_->Widget() && mainForm_->Visible()) {
-        mainForm_->Widget()->raise();
-        mainForm_->Widget()->activateWindow();
+    if (mainForm_ && vcl::detail::WidgetOf(mainForm_) && mainForm_->Visible()) {
+        vcl::detail::WidgetOf(mainForm_)->raise();
+        vcl::detail::WidgetOf(mainForm_)->activateWindow();
     }
 }
 
@@ -213,6 +214,10 @@ bool TApplication::ListenForNotices(const AnsiString& channel, bool kernelDevice
     return impl_->broadcasts->IsListening();
 }
 
+DWORD TApplication::ListenError() const {
+    return impl_->broadcasts ? impl_->broadcasts->Error() : 0;
+}
+
 void TApplication::StopListening() {
     impl_->broadcasts.reset();
     impl_->deviceEvents.reset();
@@ -267,7 +272,7 @@ void TScreen::SetCursor(TCursor cursor) {
 BOOL SetForegroundWindow(HWND window) {
     QWidget* w = vcl::detail::WidgetOfWindow(window);
     if (!w && window == Application->Handle() && Application->MainForm())
-        w = Application->MainForm()->Widget();
+        w = vcl::detail::WidgetOf(Application->MainForm());
     if (!w || !w->isVisible())
         return FALSE;
     w->window()->raise();

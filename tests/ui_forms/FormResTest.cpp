@@ -2,6 +2,7 @@
 // replacement of images from a skin folder, and faces taken from it.
 
 #include "FormsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "controls/QVBitmapBtn.h"
 #include "resources/SkinPictures.h"
@@ -137,7 +138,7 @@ TEST_F(SkinFixture, JpegGivenForAFaceGivesThePlainFace) {
     EXPECT_TRUE(save.FacesDown()->Empty());
     EXPECT_FALSE(save.FacesOver()->Empty());
     EXPECT_FALSE(save.AutoShape());
-    EXPECT_TRUE(save.Widget()->mask().isEmpty());
+    EXPECT_TRUE(vcl::detail::WidgetOf(&save)->mask().isEmpty());
 }
 
 TEST_F(SkinFixture, BuiltInFacesShapeTheirButtons) {
@@ -150,7 +151,7 @@ TEST_F(SkinFixture, BuiltInFacesShapeTheirButtons) {
     EXPECT_TRUE(save.AutoShape());
     EXPECT_EQ(save.Width(), 58);
     EXPECT_EQ(save.Height(), 21);
-    const QRegion mask = save.Widget()->mask();
+    const QRegion mask = vcl::detail::WidgetOf(&save)->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));  // rounded corner
     EXPECT_TRUE(mask.contains(QPoint(29, 10))); // middle
 }
