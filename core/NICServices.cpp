@@ -99,8 +99,7 @@ void CNICAdapter::SiteToProfile(const NDIS_WLAN_BSSID_EX& entry, WLProfile& out)
     std::memset(out.Ssid1, 0, sizeof out.Ssid1);
     std::memcpy(out.Ssid1, entry.Ssid.Ssid, ssidLength);
     out.NetworkMode = entry.InfrastructureMode;
-    // A pure conversion: no lock.
-    out.Channel = Lib().VantorWL_FrequencyToChannel(entry.Configuration.DSConfig);
+    out.Channel = FrequencyToChannel(entry.Configuration.DSConfig);
     out.ABGMode = SupportMode;
     if (out.NetworkMode != Ndis802_11Infrastructure) {
         const int usable = GetUsableAdHocBand(SupportMode);
@@ -252,4 +251,21 @@ void CNICAdapter::SetAntenna(std::uint8_t mode) {
     const DllLock lock(*this);
     if (lock)
         Lib().VantorWL_SetOID(OID_VANTOR_ANTENNA, &mode, 1);
+}
+
+std::int32_t CNICAdapter::FrequencyToChannel(std::uint32_t kHz) const {
+    return Lib().VantorWL_FrequencyToChannel(kHz);
+}
+
+std::uint32_t CNICAdapter::ChannelToFrequency(std::int32_t channel) const {
+    return Lib().VantorWL_ChannelToFrequency(channel);
+}
+
+std::int32_t CNICAdapter::IPDataToStr(const std::uint8_t* address, char* text) const {
+    return Lib().VantorWL_IPDataToStr(address, text);
+}
+
+std::int32_t CNICAdapter::PassphraseToWEPKey(const char* phrase, std::int32_t level,
+                                             WEPPassphraseKeys* keys) const {
+    return Lib().VantorWL_PassphraseToWEPKey(phrase, level, keys);
 }

@@ -208,6 +208,20 @@ public:
     // The antenna (only when EnableAntenna is set).
     void SetAntenna(std::uint8_t mode);
 
+    // The library's pure conversions, forwarded to the library this engine
+    // is bound to. They take no lock: the library allows them on any thread
+    // at any time, so a page may call them while a job holds the lock.
+    // Channel of a centre frequency in kHz, 0 when none.
+    std::int32_t FrequencyToChannel(std::uint32_t kHz) const;
+    // Centre frequency in kHz of a channel, 0 when unknown.
+    std::uint32_t ChannelToFrequency(std::int32_t channel) const;
+    // Dotted text of a 4-byte address into a 260-byte buffer, empty for none.
+    std::int32_t IPDataToStr(const std::uint8_t* address, char* text) const;
+    // The four WEP keys of a pass phrase for level wep64 or wep128; 1 when
+    // the key texts in keys are valid.
+    std::int32_t PassphraseToWEPKey(const char* phrase, std::int32_t level,
+                                    WEPPassphraseKeys* keys) const;
+
     // Releases and renews the adapter's IP address (IPConfigFlags): from
     // okWin2000 on through the library on the calling thread, else through
     // the IP helper on the IP thread.

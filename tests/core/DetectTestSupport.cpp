@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -258,10 +259,54 @@ std::int32_t SetOID(std::uint32_t oid, const void* buffer, std::uint32_t length)
     return 0;
 }
 
+// The conversions are noted apart from the locked calls: they may run
+// while any lock holder works.
+void NoteConversion(const char* name) {
+    Script& s = TheScript();
+    const bool held = !engine_test::LockIsFree(*currentLib);
+    const std::lock_guard guard(s.mutex);
+    s.conversions.push_back({name, held});
+}
+
 std::int32_t FrequencyToChannel(std::uint32_t kHz) {
-    // A pure conversion, called without the lock: not noted.
+    NoteConversion("FrequencyToChannel");
     return kHz >= 5000000 ? static_cast<std::int32_t>((kHz - 5000000) / 5000)
                           : static_cast<std::int32_t>((kHz - 2407000) / 5000);
+}
+
+std::uint32_t ChannelToFrequency(std::int32_t channel) {
+    NoteConversion("ChannelToFrequency");
+    return channel >= 36 ? 5000000 + 5000 * static_cast<std::uint32_t>(channel)
+                         : 2407000 + 5000 * static_cast<std::uint32_t>(channel);
+}
+
+std::int32_t IPDataToStr(const std::uint8_t* address, char* text) {
+    NoteConversion("IPDataToStr");
+    text[0] = '\0';
+    if (address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0)
+        return 1;
+    std::snprintf(text, 260, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
+    return 1;
+}
+
+std::int32_t PassphraseToWEPKey(const char* phrase, std::int32_t level, WEPPassphraseKeys* keys) {
+    NoteConversion("PassphraseToWEPKey");
+    Script& s = TheScript();
+    {
+        const std::lock_guard guard(s.mutex);
+        s.phrases.emplace_back(phrase);
+    }
+    if (s.passphraseResult != 1)
+        return s.passphraseResult;
+    if (level != wep64 && level != wep128)
+        return 0;
+    keys->KeyBytes = level == wep64 ? 5 : 13;
+    for (int i = 0; i < 4; ++i) {
+        const std::string key = PhraseKey(phrase, level, i);
+        std::memset(keys->Key[i], 0, sizeof keys->Key[i]);
+        std::memcpy(keys->Key[i], key.data(), key.size());
+    }
+    return 1;
 }
 
 std::int32_t IPRelease() {
@@ -305,6 +350,9 @@ ScriptedFixture::ScriptedFixture() {
     lib.VantorWL_GetAPStationList = &StationList;
     lib.VantorWL_SetOID = &SetOID;
     lib.VantorWL_FrequencyToChannel = &FrequencyToChannel;
+    lib.VantorWL_ChannelToFrequency = &ChannelToFrequency;
+    lib.VantorWL_IPDataToStr = &IPDataToStr;
+    lib.VantorWL_PassphraseToWEPKey = &PassphraseToWEPKey;
     lib.VantorWL_IPRelease = &IPRelease;
     lib.VantorWL_IPRenew = &IPRenew;
     script->plugged = {{"PCI\\VEN_1814&DEV_0201", "Simulated adapter"}};
@@ -340,6 +388,19 @@ EngineWaiter Sleeper(const std::shared_ptr<Sleeps>& sleeps) {
         }
         return WaitForMultipleObjects(count, handles, FALSE, 0);
     };
+}
+
+std::string PhraseKey(const std::string& phrase, int level, int index) {
+    static const char digits[] = "0123456789ABCDEF";
+    const std::size_t length = level == wep64 ? 10 : 26;
+    std::string key;
+    for (std::size_t i = 0; key.size() < length; ++i) {
+        const auto byte = static_cast<unsigned>(
+            (phrase.empty() ? 0 : static_cast<unsigned char>(phrase[i % phrase.size()])) + i +
+            static_cast<unsigned>(index) * 7);
+        key += digits[byte % 16];
+    }
+    return key;
 }
 
 NDIS_WLAN_BSSID_EX Site(const char* ssid, std::uint8_t lastMacByte, std::uint32_t privacy,

@@ -68,6 +68,16 @@ struct Script {
     std::vector<std::uint8_t> stations;                       // whole buffer; empty: untouched
     std::vector<std::pair<std::uint32_t, std::uint8_t>> oids; // SetOID calls
 
+    // The pure conversions: each call is noted with whether the library
+    // lock was held meanwhile (they must never wait for it).
+    struct Conversion {
+        std::string name;
+        bool lockHeld;
+    };
+    std::vector<Conversion> conversions;
+    int passphraseResult = 1;         // PassphraseToWEPKey's answer
+    std::vector<std::string> phrases; // pass phrases handed in, in order
+
     std::vector<std::string> calls;
     std::vector<std::string> unlocked;
     std::mutex mutex;
@@ -100,6 +110,10 @@ struct Sleeps {
     std::vector<DWORD> Taken();
 };
 EngineWaiter Sleeper(const std::shared_ptr<Sleeps>& sleeps);
+
+// The keys the scripted library makes of a pass phrase: key i of level
+// wep64 (10 hex digits) or wep128 (26), derived from the phrase's bytes.
+std::string PhraseKey(const std::string& phrase, int level, int index);
 
 // A survey entry.
 NDIS_WLAN_BSSID_EX Site(const char* ssid, std::uint8_t lastMacByte, std::uint32_t privacy = 0,

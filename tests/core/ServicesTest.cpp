@@ -260,3 +260,35 @@ TEST_F(Services, TheAntennaIsSetOnlyWhenTheSettingAllowsIt) {
     EXPECT_EQ(script->oids[0].first, 0xFF0201BAu);
     EXPECT_EQ(script->oids[0].second, 4);
 }
+
+// The conversions reach the library bound to this engine (the program's own
+// binding stays unloaded here) and run while the lock is held elsewhere.
+TEST_F(Services, ConversionsReachTheEnginesLibraryWithoutTheLock) {
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->LockDll());
+    EXPECT_EQ(engine->FrequencyToChannel(2437000), 6);
+    EXPECT_EQ(engine->ChannelToFrequency(6), 2437000u);
+    const std::uint8_t address[4] = {192, 168, 1, 20};
+    char text[260] = "x";
+    EXPECT_EQ(engine->IPDataToStr(address, text), 1);
+    EXPECT_STREQ(text, "192.168.1.20");
+    WEPPassphraseKeys keys{};
+    EXPECT_EQ(engine->PassphraseToWEPKey("secret", wep64, &keys), 1);
+    EXPECT_EQ(std::string(keys.Key[2]), detect_test::PhraseKey("secret", wep64, 2));
+    engine->UnlockDll();
+
+    ASSERT_EQ(script->conversions.size(), 4u);
+    for (const auto& c : script->conversions)
+        EXPECT_TRUE(c.lockHeld) << c.name;
+    EXPECT_EQ(OrvelLib.VantorWL_PassphraseToWEPKey, nullptr);
+}
+
+TEST_F(Services, ASurveyEntryTakesItsChannelThroughTheConversion) {
+    auto engine = MakeEngine();
+    WLProfile profile{};
+    engine->SiteToProfile(Site("Cafe", 1), profile);
+    EXPECT_EQ(profile.Channel, 6);
+    ASSERT_EQ(script->conversions.size(), 1u);
+    EXPECT_EQ(script->conversions[0].name, "FrequencyToChannel");
+    EXPECT_FALSE(script->conversions[0].lockHeld);
+}
