@@ -105,7 +105,6 @@ void APPageFixture::SetUp() {
     engine_test::BindFake(fakeSnapshot);
     engine_test::BindFake(engine.lib);
     ASSERT_TRUE(engine.lib.Bind(Resolve));
-    ASSERT_TRUE(OrvelLib.Bind(Resolve));
     GlobalVar.SetIni = std::make_unique<TIniFile>(AnsiString(engine.dir / "Torvane.bin"));
     GlobalVar.StrIni.reset();
     GlobalVar.APProf = engine_test::Profile("Default_SoftAP", pkAP);

@@ -187,10 +187,9 @@ void TFrameAPCfg::FillFixedLists() {
     const CommonTextIndex powers[] = {ctPowerLv0, ctPowerLv1, ctPowerLv2, ctPowerLv3};
     for (int level = 0; level < 4; ++level)
         CmbPower->Items()->AddObject(texts[powers[level]], ItemData(level));
-    // The soft access point has no automatic switch between the two.
     CmbAuthen->Items()->Clear();
-    CmbAuthen->Items()->AddObject(texts[ctAuthModeOpen], ItemData(0));
-    CmbAuthen->Items()->AddObject(texts[ctAuthModeShare], ItemData(1));
+    for (const WepListItem& item : WepAuthenticationList(PageRules()))
+        CmbAuthen->Items()->AddObject(texts[item.Text], ItemData(item.Data));
     CmbDefKey->Items()->Clear();
     for (int key = 0; key < 4; ++key)
         CmbDefKey->Items()->AddObject(IntToStr(key + 1), ItemData(key));

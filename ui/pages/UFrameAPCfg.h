@@ -7,7 +7,8 @@
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
 #include "ui/PropertyPageFrameUnit.h"
-#include "ui/pages/WepShim.h"
+#include "ui/WepKeyRules.h"
+#include "vendor/include/VantorWLTypes.h"
 
 #include <array>
 
@@ -101,4 +102,6 @@ private:
     bool ReadPage(WLProfile& profile);
     std::array<TEdit*, 4> KeyEdits() const { return {EdtKey1, EdtKey2, EdtKey3, EdtKey4}; }
     static int SelectedData(const TComboBox* combo, int none);
+    // What this page does differently with the shared WEP key rules.
+    static const WepPageRules& PageRules();
 };

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kSection = "FrameAPCfg";
 constexpr int kWarningBox = 0x30;
 constexpr int kSSIDLength = 32;
 
@@ -197,10 +196,11 @@ void TFrameAPCfg::FillChannelList(int bandMask, const AnsiString& settingKey) {
 
 void TFrameAPCfg::FillWEPList() {
     CmbWEP->Items()->Clear();
-    CmbWEP->Items()->AddObject(GlobalVar.CommonStr[ctEncrypt_None], ItemData(0));
-    for (const WepShimRule& rule : kWepShim)
-        if (Adapter->ReadSet(AnsiString(rule.setting), rule.def))
-            CmbWEP->Items()->AddObject(GlobalVar.CommonStr[rule.text], ItemData(rule.level));
+    const auto readSet = [this](const AnsiString& key, bool def) {
+        return Adapter->ReadSet(key, def);
+    };
+    for (const WepListItem& item : WepLevelList(PageRules(), readSet))
+        CmbWEP->Items()->AddObject(GlobalVar.CommonStr[item.Text], ItemData(item.Data));
 }
 
 void TFrameAPCfg::LoadWirelessSettings() {
@@ -232,31 +232,33 @@ void TFrameAPCfg::LoadSecuritySettings() {
 }
 
 void TFrameAPCfg::EnableKeyControls(KeyControlMode mode) {
-    EdtPhrase->SetEnabled(mode == kcPhraseKeys);
-    const bool keys = mode == kcPhraseKeys || mode == kcKeysOnly;
-    CmbDefKey->SetEnabled(keys);
+    const KeyControlStates states = KeyControlsOf(mode);
+    EdtPhrase->SetEnabled(states.Phrase);
+    CmbDefKey->SetEnabled(states.Keys);
     for (TEdit* key : KeyEdits())
-        key->SetEnabled(keys);
+        key->SetEnabled(states.Keys);
 }
 
 void TFrameAPCfg::CmbWEPSelect(TObject*) {
-    const WepShimRule* const rule = WepShimFind(SelectedData(CmbWEP, 0));
-    EnableKeyControls(rule != nullptr ? rule->mode : kcNone);
+    // "Disabled" is no level: no key controls, no length limit.
+    const WepLevelRule& rule = WepRuleOf(SelectedData(CmbWEP, 0));
+    EnableKeyControls(rule.Mode);
     for (TEdit* key : KeyEdits())
-        key->SetMaxLength(rule != nullptr ? rule->hex : 0);
+        key->SetMaxLength(rule.HexLength);
     EdtPhrase->SetText("");
     for (TEdit* key : KeyEdits())
         key->SetText("");
 }
 
 void TFrameAPCfg::CmbDefKeySelect(TObject*) {
-    // Without a transmit key, key 1 is shown.
+    const int index = CmbDefKey->ItemIndex();
+    if (index < 0 && !PageRules().UnselectedKeyShowsKey1)
+        return;
     const int shown = std::clamp(SelectedData(CmbDefKey, 0), 0, 3);
     const auto keys = KeyEdits();
     for (int i = 0; i < 4; ++i)
         keys[i]->SetVisible(i == shown);
-    LbKey->SetCaption(GlobalVar.TextRead(kSection, AnsiString::Fmt("LbKey%d", shown + 1),
-                                         AnsiString::Fmt("Key %d", shown + 1)));
+    LbKey->SetCaption(KeyCaption(GlobalVar, PageRules(), shown));
 }
 
 void TFrameAPCfg::EdtPhraseChange(TObject*) {
@@ -271,7 +273,7 @@ void TFrameAPCfg::EdtPhraseChange(TObject*) {
             key->SetText("");
     } else if (Adapter != nullptr) {
         WEPPassphraseKeys generated{};
-        if (ShimPassphraseToWEPKey(Adapter, phrase.c_str(), level, &generated) == 1)
+        if (Adapter->PassphraseToWEPKey(phrase.c_str(), level, &generated) == 1)
             for (int i = 0; i < 4; ++i)
                 keys[i]->SetText(AnsiString::FromField(generated.Key[i], sizeof generated.Key[i]));
     }
@@ -280,8 +282,10 @@ void TFrameAPCfg::EdtPhraseChange(TObject*) {
     Generating = false;
 }
 
-void TFrameAPCfg::EdtKey1Change(TObject*) {
+void TFrameAPCfg::EdtKey1Change(TObject* Sender) {
     if (Loading || Generating)
+        return;
+    if (Sender != EdtKey1 && !PageRules().EveryKeyClearsPhrase)
         return;
     Loading = true;
     EdtPhrase->SetText("");
@@ -303,37 +307,24 @@ void TFrameAPCfg::EdtKey1KeyPress(TObject* Sender, char& Key) {
 }
 
 int TFrameAPCfg::CheckDefaultKey(int level, int keyIndex) {
-    const WepShimRule* const rule = WepShimFind(level);
     TEdit* const key = KeyEdits()[static_cast<std::size_t>(std::clamp(keyIndex, 0, 3))];
-    const int length = key->Text().Length();
-    const int maxLength = key->MaxLength();
-    if (rule != nullptr && length == maxLength / 2)
-        return kfASCII;
-    bool hexError = false;
-    if (rule != nullptr && length == maxLength) {
-        if (IsHexText(key->Text()))
-            return kfHex;
-        hexError = true;
-    }
-    GlobalVar.ShowMsgBox(this, GetKeyErrorText(level, hexError), kWarningBox);
+    const WepKeyCheck check = ValidateKey(level, key->Text());
+    if (check.Accepted())
+        return check.Format;
+    GlobalVar.ShowMsgBox(this, GetKeyErrorText(level, check.Error == keHex), kWarningBox);
     return -1;
 }
 
 AnsiString TFrameAPCfg::GetKeyErrorText(int level, bool hexError) const {
-    const WepShimRule* const rule = WepShimFind(level);
-    const char* key = rule == nullptr ? "ErWEP64" : hexError ? rule->hexKey : rule->lenKey;
-    return GlobalVar.TextRead("Message", key,
-                              "You have entered an incorrect WEP key. Please try again.");
+    return KeyErrorText(GlobalVar, level, hexError);
 }
 
 AnsiString TFrameAPCfg::GetKeyText(TEdit* edit, int format) const {
-    const AnsiString text = edit->Text();
-    const int maxLength = edit->MaxLength();
-    if (format == kfASCII)
-        return text.Length() == maxLength / 2 ? text : AnsiString();
-    if (text.Length() == maxLength && IsHexText(text))
-        return text.UpperCase();
-    return AnsiString();
+    return KeyText(SelectedData(CmbWEP, 0), edit->Text(), format);
+}
+
+const WepPageRules& TFrameAPCfg::PageRules() {
+    return WepRulesOf(WepPageKind::APConfig);
 }
 
 bool TFrameAPCfg::ReadPage(WLProfile& profile) {

@@ -6,7 +6,6 @@
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
 #include "ui/UFormRes.h"
-#include "ui/pages/WepShim.h"
 
 #include <array>
 
@@ -254,8 +253,7 @@ void TFrameAPInfo::UpdateStatus() {
             Adapter->IPConfig(ipRelease | ipRenew);
     }
     LblSSID->SetCaption(SsidText(status.Ssid));
-    const auto channel =
-        static_cast<std::uint32_t>(ShimFrequencyToChannel(Adapter, status.Frequency));
+    const auto channel = static_cast<std::uint32_t>(Adapter->FrequencyToChannel(status.Frequency));
     LblChannel->SetCaption(AnsiString::Fmt("%lu", static_cast<unsigned long>(channel)));
     LblTxRate->SetCaption(TxRateText(status.TxRate));
     LblSecurity->SetCaption(GlobalVar.EncryptText(status.EncryptionMethod));
@@ -265,7 +263,7 @@ void TFrameAPInfo::UpdateStatus() {
     if (status.TxPowerLevel >= 0 && status.TxPowerLevel <= 3)
         LblPower->SetCaption(GlobalVar.CommonStr[powerTexts[status.TxPowerLevel]]);
     std::array<char, kIPTextSize> ip{};
-    ShimIPDataToStr(Adapter, info.IpAddr, ip.data());
+    Adapter->IPDataToStr(info.IpAddr, ip.data());
     ip.back() = '\0';
     const AnsiString ipText(ip.data());
     LblIP->SetCaption(ipText.IsEmpty() ? AnsiString("0.0.0.0") : ipText);
