@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 317;
-constexpr TColor kTextColor = 0x4F4F4F;
 constexpr int kLeftCaptionWidth = 99;
 constexpr int kRightCaptionWidth = 134;
 constexpr int kLeftInputWidth = 137;
@@ -33,15 +30,9 @@ void Tahoma(TFont* font, TFontStyles style) {
 
 } // namespace
 
-TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, kPageWidth, kPageHeight);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, kPageWidth, kPageHeight);
-
-    LbWireless = AddLabel("LbWireless", 33, 44, 249, "Wireless Settings");
-    LbSecurity = AddLabel("LbSecurity", 318, 44, 249, "Security Settings");
+TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TAPPageFrame(AOwner) {
+    LbWireless = AddLabel("LbWireless", 33, 44, 249, 13, "Wireless Settings");
+    LbSecurity = AddLabel("LbSecurity", 318, 44, 249, 13, "Security Settings");
     for (TEllipsisLabel* title : {LbWireless, LbSecurity}) {
         title->SetHeight(16);
         title->Font()->SetName("Arial");
@@ -51,20 +42,6 @@ TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
     CreateWirelessControls();
     CreateSecurityControls();
     CreateButtons();
-}
-
-TEllipsisLabel* TFrameAPCfg::AddLabel(const char* name, int left, int top, int width,
-                                      const char* caption) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(left, top, width, 13);
-    label->SetCaption(caption);
-    label->SetTransparent(true);
-    Tahoma(label->Font(), fsBold);
-    label->Font()->SetColor(kTextColor);
-    return label;
 }
 
 TComboBox* TFrameAPCfg::AddCombo(const char* name, int left, int top, int width, int tabOrder) {
@@ -89,7 +66,7 @@ TEdit* TFrameAPCfg::AddEdit(const char* name, int left, int top, int width, int 
 }
 
 void TFrameAPCfg::CreateWirelessControls() {
-    LbSSID = AddLabel("LbSSID", 46, 79, kLeftCaptionWidth, "SSID");
+    LbSSID = AddLabel("LbSSID", 46, 79, kLeftCaptionWidth, 13, "SSID");
     EdtSSID = AddEdit("EdtSSID", 148, 76, kLeftInputWidth, 0);
     EdtSSID->SetMaxLength(kSSIDMaxLength);
 
@@ -101,33 +78,33 @@ void TFrameAPCfg::CreateWirelessControls() {
     ChkHide->SetColor(clWhite);
     ChkHide->SetTabOrder(1);
     Tahoma(ChkHide->Font(), fsBold);
-    ChkHide->Font()->SetColor(kTextColor);
+    ChkHide->Font()->SetColor(TextColor);
 
-    LbMode = AddLabel("LbMode", 46, 121, kLeftCaptionWidth, "Wireless Mode");
+    LbMode = AddLabel("LbMode", 46, 121, kLeftCaptionWidth, 13, "Wireless Mode");
     CmbMode = AddCombo("CmbMode", 148, 117, kLeftInputWidth, 2);
     CmbMode->OnSelect = [this](TObject* sender) { CmbModeSelect(sender); };
-    LbChannel = AddLabel("LbChannel", 46, 142, kLeftCaptionWidth, "Channel");
+    LbChannel = AddLabel("LbChannel", 46, 142, kLeftCaptionWidth, 13, "Channel");
     CmbCh = AddCombo("CmbCh", 148, 138, kLeftInputWidth, 3);
-    LbPower = AddLabel("LbPower", 46, 163, kLeftCaptionWidth, "Output Power");
+    LbPower = AddLabel("LbPower", 46, 163, kLeftCaptionWidth, 13, "Output Power");
     CmbPower = AddCombo("CmbPower", 148, 159, kLeftInputWidth, 4);
 }
 
 void TFrameAPCfg::CreateSecurityControls() {
-    LbWEP = AddLabel("LbWEP", 331, 79, kRightCaptionWidth, "WEP");
+    LbWEP = AddLabel("LbWEP", 331, 79, kRightCaptionWidth, 13, "WEP");
     CmbWEP = AddCombo("CmbWEP", 472, 75, kRightInputWidth, 5);
     CmbWEP->OnSelect = [this](TObject* sender) { CmbWEPSelect(sender); };
-    LbAuthen = AddLabel("LbAuthen", 331, 100, kRightCaptionWidth, "Authentication Type");
+    LbAuthen = AddLabel("LbAuthen", 331, 100, kRightCaptionWidth, 13, "Authentication Type");
     CmbAuthen = AddCombo("CmbAuthen", 472, 96, kRightInputWidth, 6);
-    LbPhrase = AddLabel("LbPhrase", 331, 121, kRightCaptionWidth, "Pass Phrase");
+    LbPhrase = AddLabel("LbPhrase", 331, 121, kRightCaptionWidth, 13, "Pass Phrase");
     EdtPhrase = AddEdit("EdtPhrase", 472, 117, kRightInputWidth, 7);
     EdtPhrase->SetMaxLength(kPhraseMaxLength);
     EdtPhrase->SetPasswordChar('*');
     EdtPhrase->OnChange = [this](TObject* sender) { EdtPhraseChange(sender); };
     EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
-    LbDefKey = AddLabel("LbDefKey", 331, 142, kRightCaptionWidth, "Transmit Key");
+    LbDefKey = AddLabel("LbDefKey", 331, 142, kRightCaptionWidth, 13, "Transmit Key");
     CmbDefKey = AddCombo("CmbDefKey", 472, 138, kRightInputWidth, 8);
     CmbDefKey->OnSelect = [this](TObject* sender) { CmbDefKeySelect(sender); };
-    LbKey = AddLabel("LbKey", 331, 163, kRightCaptionWidth, "Key 1");
+    LbKey = AddLabel("LbKey", 331, 163, kRightCaptionWidth, 13, "Key 1");
 
     const char* const names[] = {"EdtKey1", "EdtKey2", "EdtKey3", "EdtKey4"};
     TEdit** const keys[] = {&EdtKey1, &EdtKey2, &EdtKey3, &EdtKey4};
@@ -193,13 +170,4 @@ void TFrameAPCfg::FillFixedLists() {
     CmbDefKey->Items()->Clear();
     for (int key = 0; key < 4; ++key)
         CmbDefKey->Items()->AddObject(IntToStr(key + 1), ItemData(key));
-}
-
-void TFrameAPCfg::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
 }

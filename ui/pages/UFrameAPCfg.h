@@ -6,20 +6,19 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
 #include "ui/WepKeyRules.h"
+#include "ui/pages/APPageFrame.h"
 #include "vendor/include/VantorWLTypes.h"
 
 #include <array>
 
 class CNICAdapter;
 
-class TFrameAPCfg : public TPropertyPageFrame {
+class TFrameAPCfg : public TAPPageFrame {
 public:
     // 595 x 317, hidden, without an engine.
     explicit TFrameAPCfg(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbWireless = nullptr;
     TEllipsisLabel* LbSecurity = nullptr;
     TEllipsisLabel* LbSSID = nullptr;
@@ -59,7 +58,6 @@ public:
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void CmbModeSelect(TObject* Sender);
     void CmbWEPSelect(TObject* Sender);
@@ -76,7 +74,6 @@ public:
 
 private:
     // Layout (UFrameAPCfg.cpp).
-    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, const char* caption);
     TComboBox* AddCombo(const char* name, int left, int top, int width, int tabOrder);
     TEdit* AddEdit(const char* name, int left, int top, int width, int tabOrder);
     void CreateWirelessControls();

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 317;
-constexpr TColor kTextColor = 0x4F4F4F;
 constexpr int kButtonsRightEdge = 541;
 constexpr int kButtonGap = 8;
 constexpr int kWarningBox = 0x30;
@@ -52,13 +49,7 @@ bool LibraryHasFilter() {
 
 } // namespace
 
-TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, kPageWidth, kPageHeight);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, kPageWidth, kPageHeight);
-
+TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TAPPageFrame(AOwner) {
     LbFilter = AddLabel("LbFilter", 33, 44, 536, 16, "MAC Filter");
     LbFilter->Font()->SetName("Arial");
     LbFilter->Font()->SetHeight(-13);
@@ -81,22 +72,6 @@ TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TPropertyPageFrame(AOwner) 
 
     CreateAddressFields();
     CreateButtons();
-}
-
-TEllipsisLabel* TFrameAPFilter::AddLabel(const char* name, int left, int top, int width, int height,
-                                         const char* caption) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(left, top, width, height);
-    label->SetCaption(caption);
-    label->SetTransparent(true);
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(kTextColor);
-    label->Font()->SetStyle(fsBold);
-    return label;
 }
 
 void TFrameAPFilter::CreateAddressFields() {
@@ -198,15 +173,6 @@ void TFrameAPFilter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     if (code == ncZeroCfg)
         SetWZCMode(param == 1);
     TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
-void TFrameAPFilter::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
 }
 
 bool TFrameAPFilter::Supported() const {

@@ -6,7 +6,7 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/pages/APPageFrame.h"
 #include "vcl/Mask.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 
 class CNICAdapter;
 
-class TFrameAPFilter : public TPropertyPageFrame {
+class TFrameAPFilter : public TAPPageFrame {
 public:
     static constexpr int AddressCount = 16;
     using MacBytes = std::uint8_t[6];
@@ -23,7 +23,6 @@ public:
     // 595 x 317, hidden, without an engine.
     explicit TFrameAPFilter(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbFilter = nullptr;
     TEllipsisLabel* LbType = nullptr;
     TEllipsisLabel* LbAddr = nullptr;
@@ -46,7 +45,6 @@ public:
     bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void SetAdapter(CNICAdapter* adapter);
     void SetWZCMode(bool on);
@@ -70,8 +68,6 @@ public:
     static MacField TextToMac(const AnsiString& text, MacBytes& out);
 
 private:
-    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, int height,
-                             const char* caption);
     void CreateAddressFields();
     void CreateButtons();
     // Controls enabled and filled from the AP profile in use.

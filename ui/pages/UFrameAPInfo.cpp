@@ -11,21 +11,10 @@
 
 namespace {
 
-constexpr int kPageWidth = 595;
-constexpr int kPageHeight = 317;
 constexpr TColor kTitleColor = 0xFFFFFF;
 constexpr TColor kRightTitleColor = 0x818181;
-constexpr TColor kTextColor = 0x4F4F4F;
 constexpr int kValueRightEdge = 321;
 constexpr int kRefreshRightEdge = 567;
-
-// A caption in the page's look: Tahoma of height -11, grey, transparent.
-void StyleText(TEllipsisLabel* label, TFontStyles style) {
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(kTextColor);
-    label->Font()->SetStyle(style);
-}
 
 void StyleTitle(TEllipsisLabel* label, TColor color) {
     label->Font()->SetName("Arial");
@@ -43,13 +32,7 @@ AnsiString TxRateText(std::int32_t rate) {
 
 } // namespace
 
-TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, kPageWidth, kPageHeight);
-    ImgBG = new TImage(this);
-    ImgBG->SetName("ImgBG");
-    ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, kPageWidth, kPageHeight);
-
+TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TAPPageFrame(AOwner) {
     LbStatus = AddLabel("LbStatus", 33, 44, 289, 16, "Status");
     StyleTitle(LbStatus, kTitleColor);
     LbAssoc = AddLabel("LbAssoc", 366, 44, 123, 16, "Association List");
@@ -73,9 +56,8 @@ TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
     int top = 79;
     for (const auto& pair : pairs) {
         *pair.caption = AddLabel(pair.captionName, 46, top, 120, 13, pair.text);
-        StyleText(*pair.caption, fsBold);
         *pair.value = AddLabel(pair.valueName, 166, top, kValueRightEdge - 166, 13, "");
-        StyleText(*pair.value, 0);
+        (*pair.value)->Font()->SetStyle(0);
         (*pair.value)->SetEllipsisEnd(true);
         top += 21;
     }
@@ -90,18 +72,6 @@ TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
     BtnRefresh->SetNoFocusRect(true);
     BtnRefresh->SetAutoShape(true);
     BtnRefresh->OnClick = [this](TObject* sender) { BtnRefreshClick(sender); };
-}
-
-TEllipsisLabel* TFrameAPInfo::AddLabel(const char* name, int left, int top, int width, int height,
-                                       const char* caption) {
-    auto* label = new TEllipsisLabel(this);
-    label->SetName(name);
-    label->SetParent(this);
-    label->SetAutoSize(false);
-    label->SetBounds(left, top, width, height);
-    label->SetCaption(caption);
-    label->SetTransparent(true);
-    return label;
 }
 
 void TFrameAPInfo::CreateList() {
@@ -198,15 +168,6 @@ void TFrameAPInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
         break;
     }
     TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
-void TFrameAPInfo::WndProc(TMessage& message) {
-    // The full-size background covers the page: nothing to erase.
-    if (message.Msg == WM_ERASEBKGND) {
-        message.Result = 1;
-        return;
-    }
-    TPropertyPageFrame::WndProc(message);
 }
 
 void TFrameAPInfo::SetAdapter(CNICAdapter* adapter) {

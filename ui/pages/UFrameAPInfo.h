@@ -9,14 +9,13 @@
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
 #include "core/UNICAdapter.h"
-#include "ui/PropertyPageFrameUnit.h"
+#include "ui/pages/APPageFrame.h"
 
-class TFrameAPInfo : public TPropertyPageFrame {
+class TFrameAPInfo : public TAPPageFrame {
 public:
     // 595 x 317, hidden, without an engine.
     explicit TFrameAPInfo(TComponent* AOwner);
 
-    TImage* ImgBG = nullptr;
     TEllipsisLabel* LbStatus = nullptr;
     TEllipsisLabel* LbAssoc = nullptr;
     TEllipsisLabel* LbSSID = nullptr;
@@ -46,7 +45,6 @@ public:
     void ResetPage() override;
     void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
     void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
-    void WndProc(TMessage& message) override;
 
     void SetAdapter(CNICAdapter* adapter);
     void SetWZCMode(bool on);
@@ -65,8 +63,6 @@ public:
     static AnsiString MacText(const TMacAddress& address);
 
 private:
-    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, int height,
-                             const char* caption);
     void CreateList();
     // The seven values emptied and the station list cleared.
     void ClearValues();
