@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libjpeg62-turbo-dev libssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils fonts-liberation fonts-wine imagemagick
+    xvfb xauth x11-utils xdotool fonts-liberation fonts-wine imagemagick
 )
 
 missing=()

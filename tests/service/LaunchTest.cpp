@@ -74,6 +74,10 @@ struct FailureCase {
     int error; // 0: not checked
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ShellExecuteFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 // The program file is set up by label: missing, not executable, not a

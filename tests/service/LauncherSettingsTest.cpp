@@ -5,10 +5,12 @@
 #include "service/CommandLine.h"
 #include "service/Main.h"
 #include "service/PelvarSettings.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
 using namespace service_test;
+using testsupport::ParamName;
 
 namespace {
 
@@ -19,6 +21,10 @@ struct SettingsCase {
     const char* executable;
     const char* parameter;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PelvarSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -73,6 +79,10 @@ struct NameCase {
     bool valid;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.shortName << '"' << (c.valid ? " valid" : " invalid");
+}
+
 class PelvarNameTest : public PelvarObjectTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(PelvarNameTest, ShortNameMustKeepTheComponentNameValid) {
@@ -98,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PelvarNameTest,
                                            NameCase{"_", true}, NameCase{"a b", false},
                                            NameCase{"a-b", false}, NameCase{"a.b", false},
                                            NameCase{"x/../y", false}, NameCase{"\xC3\xA4", false},
-                                           NameCase{"a$b", false}));
+                                           NameCase{"a$b", false}),
+                         [](const auto& info) {
+                             return ParamName(info.index,
+                                              std::string(info.param.shortName) +
+                                                  (info.param.valid ? " valid" : " invalid"));
+                         });
 
 TEST(IsValidIdentTest, FollowsTheComponentNameRule) {
     EXPECT_TRUE(IsValidIdent("Pelva_"));
@@ -111,6 +126,10 @@ struct ProgramCase {
     const char* setting;
     const char* program; // "" : refused
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << '"' << c.setting << "\" -> \"" << c.program << '"';
+}
 
 class ProgramInFolderTest : public ::testing::TestWithParam<ProgramCase> {};
 
@@ -126,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"", ""}, ProgramCase{"/usr/bin/xterm", ""},
                       ProgramCase{"\\tmp\\x", ""}, ProgramCase{"../Prog", ""},
                       ProgramCase{"..\\Prog", ""}, ProgramCase{"sub/../../Prog", ""},
-                      ProgramCase{"sub/..", ""}, ProgramCase{"..", ""}, ProgramCase{"sub/", ""}));
+                      ProgramCase{"sub/..", ""}, ProgramCase{"..", ""}, ProgramCase{"sub/", ""}),
+    [](const auto& info) { return ParamName(info.index, info.param.setting); });
 
 struct SwitchCase {
     std::vector<std::string> args;
@@ -135,6 +155,12 @@ struct SwitchCase {
     bool silent;
     const char* error; // part of the message, null when accepted
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "args:";
+    for (const std::string& arg : c.args)
+        *os << ' ' << arg;
+}
 
 class ServiceSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -166,12 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{{"/install", "--system"}, false, false, false, "system-wide"},
                       SwitchCase{{"/System"}, false, false, false, "system-wide"},
                       SwitchCase{{"install"}, false, false, false, "unknown argument"},
-                      SwitchCase{{"/start"}, false, false, false, "unknown argument"}));
+                      SwitchCase{{"/start"}, false, false, false, "unknown argument"}),
+    [](const auto& info) {
+        std::string args;
+        for (const std::string& arg : info.param.args)
+            args += arg + " ";
+        return ParamName(info.index, args);
+    });
 
 struct SplitCase {
     const char* text;
     std::vector<std::string> args;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << "text: " << c.text;
+}
 
 class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -190,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{R"(C:\dir\file x\)", {"C:\\dir\\file", "x\\"}},
                       SplitCase{R"("open ended)", {"open ended"}},
                       // Nothing is expanded or run: these are plain words.
-                      SplitCase{R"($HOME;rm -rf `x` *)", {"$HOME;rm", "-rf", "`x`", "*"}}));
+                      SplitCase{R"($HOME;rm -rf `x` *)", {"$HOME;rm", "-rf", "`x`", "*"}}),
+    [](const auto& info) { return ParamName(info.index, info.param.text); });
 
 } // namespace

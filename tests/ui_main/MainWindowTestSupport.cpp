@@ -6,30 +6,12 @@
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <cstring>
 
 namespace mainwin_test {
 
 namespace {
 TRecordingTrayBackend* lastTray = nullptr;
-}
-
-void ProcessEvents() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool ProcessUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 TDevInfo Dev(const char* hwid) {

@@ -4,6 +4,7 @@
 // and message boxes answered by the test.
 
 #include "EngineTestSupport.h"
+#include "tests/support/EventLoop.h"
 #include "ui/UFormMain.h"
 #include "ui/UiHooks.h"
 
@@ -18,9 +19,9 @@
 
 namespace mainwin_test {
 
-void ProcessEvents();
+using testsupport::ProcessEvents;
 // Processes events until done() or 10 s have passed; false on time-out.
-bool ProcessUntil(const std::function<bool()>& done);
+using testsupport::ProcessUntil;
 
 TDevInfo Dev(const char* hwid);
 

@@ -1,0 +1,194 @@
+# The end-to-end driver, sourced by every tests/e2e/*_e2e.sh script:
+#
+#   source "$(dirname "$0")/driver.sh"
+#   e2e_init "$@"                      # <bin dir> <screenshot dir>; skips (77) without Xvfb/xdotool
+#   e2e_settings '[Setting]' 'EnableSoftAP=1'   # lines of the private settings file
+#   e2e_start /UI                      # Torvane on the private display
+#   e2e_wait_window                    # the main window is mapped
+#   e2e_wait_log 'Select Dev'          # a debug-log line (optionally: count)
+#   e2e_click 28 368                   # window coordinates of the main window
+#   e2e_key Tab; e2e_type 'text'       # keys go to the main window
+#   e2e_wait_setting 'USB\VID_0ACE&PID_1215-*' OperateMode 1
+#   e2e_shot ap_mode                   # screenshot of the step
+#   e2e_close                          # "/Close" and wait for the end
+#   e2e_pass
+#
+# Every run is private: its own Xvfb (a free display chosen by the server),
+# its own copy of the program's folder (Torvane, VantorWL.DLL, vantorsim,
+# default.scn) with its own settings file and scenario, and its own
+# XDG_RUNTIME_DIR, XDG_CONFIG_HOME and HOME, so runs side by side never meet.
+# Waits poll a condition with a bound (E2E_WAIT seconds, 40 by default),
+# never a fixed sleep. Every process the driver starts is ended on exit.
+# Screenshots go to <screenshot dir>/<script name>/NN_<step>.png.
+
+set -uo pipefail
+
+e2e_tmp=""
+e2e_bin=""
+e2e_xvfb=""
+e2e_pids=()
+e2e_shots=""
+e2e_step=0
+E2E_WAIT="${E2E_WAIT:-40}"
+E2E_HWID='USB\VID_0ACE&PID_1215' # the adapter of the default scenario
+
+e2e_cleanup() {
+    local p
+    for p in "${e2e_pids[@]}"; do
+        [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+    done
+    # The X server is waited for: one still shutting down removes the socket
+    # of the display a following run may already have taken.
+    if [ -n "$e2e_xvfb" ]; then
+        kill "$e2e_xvfb" 2>/dev/null && wait "$e2e_xvfb" 2>/dev/null
+    fi
+    [ -n "$e2e_tmp" ] && rm -rf "$e2e_tmp"
+}
+
+e2e_fail() {
+    echo "FAIL: $*"
+    [ -n "$e2e_xvfb" ] && e2e_shot failed >/dev/null 2>&1
+    echo "--- debug log:"
+    cat "$e2e_bin"/Torvane*.Log 2>/dev/null
+    echo "--- simulated library log:"
+    cat "$e2e_tmp/vantorsim.log" 2>/dev/null
+    exit 1
+}
+
+e2e_pass() {
+    echo "PASS"
+    exit 0
+}
+
+# Succeeds as soon as the command does; fails after E2E_WAIT seconds.
+e2e_wait_for() {
+    local end=$((SECONDS + E2E_WAIT))
+    while ! "$@"; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.05
+    done
+}
+
+e2e_init() {
+    local bin_src="$1" shot_root="$2" file
+    local name
+    name="$(basename "$0" .sh)"
+    for tool in Xvfb xdotool import xwininfo; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+    e2e_tmp="$(mktemp -d)"
+    trap e2e_cleanup EXIT
+    e2e_bin="$e2e_tmp/bin"
+    e2e_shots="$shot_root/$name"
+    rm -rf "$e2e_shots"
+    mkdir -p "$e2e_bin" "$e2e_tmp/run" "$e2e_tmp/config" "$e2e_tmp/home" "$e2e_shots"
+    chmod 700 "$e2e_tmp/run"
+    for file in Torvane VantorWL.DLL default.scn vantorsim; do
+        cp "$bin_src/$file" "$e2e_bin/" || e2e_fail "missing $file in $bin_src"
+    done
+    touch "$e2e_bin/Torvane.Log" "$e2e_tmp/vantorsim.log"
+    export VANTORSIM_STATE="$e2e_tmp/home/world.state" VANTORSIM_HOME="$e2e_tmp/home"
+    export VANTORSIM_LOG="$e2e_tmp/vantorsim.log"
+    export XDG_RUNTIME_DIR="$e2e_tmp/run" XDG_CONFIG_HOME="$e2e_tmp/config" HOME="$e2e_tmp/home"
+    unset VANTORSIM_SCENARIO TORVANE_WINVER QT_QPA_PLATFORM TORVANE_WINDIR
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_tmp/display" 2>/dev/null &
+    e2e_xvfb=$!
+    e2e_wait_for test -s "$e2e_tmp/display" || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$e2e_tmp/display")"
+}
+
+# The private folder and files.
+e2e_bin_dir() { echo "$e2e_bin"; }
+e2e_settings_file() { echo "$e2e_bin/Torvane.bin"; }
+# Writes the settings file, one argument per line.
+e2e_settings() { printf '%s\n' "$@" >"$e2e_bin/Torvane.bin"; }
+# Replaces the scenario by the file given.
+e2e_scenario() { cp "$1" "$e2e_bin/default.scn" || e2e_fail "no scenario $1"; }
+
+# Starts Torvane with the arguments given; its pid is in e2e_pid.
+e2e_start() {
+    "$e2e_bin/Torvane" "$@" &
+    e2e_pid=$!
+    e2e_pids+=("$e2e_pid")
+}
+# Runs vantorsim on the private world.
+e2e_sim() { "$e2e_bin/vantorsim" "$@" >/dev/null; }
+
+# Log lines: count of lines holding the text, and a wait for count of them.
+e2e_log_count() { cat "$e2e_bin"/Torvane*.Log 2>/dev/null | grep -cF -- "$1" || true; }
+e2e_simlog_count() { grep -cF -- "$1" "$e2e_tmp/vantorsim.log" 2>/dev/null || true; }
+e2e_logged() { [ "$(e2e_log_count "$1")" -ge "${2:-1}" ]; }
+e2e_simlogged() { [ "$(e2e_simlog_count "$1")" -ge "${2:-1}" ]; }
+e2e_wait_log() { e2e_wait_for e2e_logged "$1" "${2:-1}" || e2e_fail "no debug-log line '$1'"; }
+e2e_wait_simlog() {
+    e2e_wait_for e2e_simlogged "$1" "${2:-1}" || e2e_fail "no library log line '$1'"
+}
+
+# A settings value: section (a shell pattern, e.g. 'USB\VID_0ACE&PID_1215-*')
+# and key; empty when absent.
+e2e_setting() {
+    # Through the environment: awk -v would read backslashes as escapes.
+    E2E_SECTION="$1" E2E_KEY="$2" awk '
+        BEGIN { pattern = ENVIRON["E2E_SECTION"]; want = ENVIRON["E2E_KEY"] }
+        function glob(p) { gsub(/[][\\.^$(){}+|]/, "\\\\&", p); gsub(/\*/, ".*", p); gsub(/\?/, ".", p); return "^" p "$" }
+        /^\[.*\]/ { section = substr($0, 2, length($0) - 2); inside = section ~ glob(pattern); next }
+        inside { split($0, kv, "="); k = kv[1]; gsub(/^[ \t]+|[ \t]+$/, "", k);
+                 if (tolower(k) == tolower(want)) { v = substr($0, index($0, "=") + 1);
+                 gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit } }' "$e2e_bin/Torvane.bin" 2>/dev/null
+}
+e2e_setting_is() { [ "$(e2e_setting "$1" "$2")" = "$3" ]; }
+e2e_wait_setting() {
+    e2e_wait_for e2e_setting_is "$1" "$2" "$3" ||
+        e2e_fail "setting $2 of [$1] is '$(e2e_setting "$1" "$2")', not '$3'"
+}
+
+# The main window (750 x 460) and whether it is mapped.
+e2e_window() { xwininfo -root -tree 2>/dev/null | grep '750x460' | awk '{print $1}' | head -1; }
+e2e_window_viewable() {
+    local id
+    id="$(e2e_window)"
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'
+}
+e2e_window_hidden() { ! e2e_window_viewable; }
+e2e_wait_window() { e2e_wait_for e2e_window_viewable || e2e_fail "the main window is not shown"; }
+
+# Input at main-window coordinates, and keys to the main window.
+e2e_click() {
+    local id
+    id="$(e2e_window)"
+    [ -n "$id" ] || e2e_fail "no main window to click"
+    xdotool mousemove --window "$id" "$1" "$2" click "${3:-1}" || e2e_fail "click at $1,$2"
+}
+e2e_key() {
+    local id
+    id="$(e2e_window)"
+    xdotool key --window "$id" "$@" || e2e_fail "keys $*"
+}
+e2e_type() {
+    local id
+    id="$(e2e_window)"
+    xdotool type --window "$id" -- "$1" || e2e_fail "typing"
+}
+
+# A screenshot of the whole screen for this step.
+e2e_shot() {
+    e2e_step=$((e2e_step + 1))
+    local file
+    file="$e2e_shots/$(printf '%02d' "$e2e_step")_$1.png"
+    import -window root "$file" || e2e_fail "no screenshot $1"
+    echo "screenshot: $file"
+}
+
+# Asks the utility to end ("/Close") and waits until it has.
+e2e_close() {
+    timeout 20 "$e2e_bin/Torvane" /Close || e2e_fail "/Close failed"
+    e2e_wait_for e2e_ended "$e2e_pid" || e2e_fail "/Close did not end the utility"
+    wait "$e2e_pid"
+    local status=$?
+    e2e_pids=("${e2e_pids[@]/$e2e_pid/}")
+    [ "$status" -eq 0 ] || e2e_fail "the utility ended with $status"
+}
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
