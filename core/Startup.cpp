@@ -2,6 +2,8 @@
 
 #include "core/Udebug.h"
 #include "platform/Broadcast.h"
+#include "platform/UserDirs.h"
+#include "platform/WinError.h"
 #include "platform/WinMutex.h"
 #include "platform/WinSync.h"
 #include "vcl/Exceptions.h"
@@ -55,6 +57,15 @@ int RunHeadless(const CQVGlobalVar& global) {
     }
     CloseHandle(closeEvent);
     return status;
+}
+
+// The instance mutex is held, yet no instance answered the request: the
+// request is lost, and the user is told so rather than shown success.
+int ReportUnanswered(const CQVGlobalVar& global, const char* request) {
+    DebugLog("no running instance answered the %s request", request);
+    std::fprintf(stderr, "%s: another instance holds \"%s\" but did not answer the %s request.\n",
+                 global.AppTitle.c_str(), global.MutexName.c_str(), request);
+    return ExitStartFailed;
 }
 
 } // namespace
@@ -117,9 +128,18 @@ int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows) {
         ParseCommandLine(flags, argc, argv);
         if (!GlobalVar.Initialize(flags))
             return ExitStartFailed;
+        if (!platform::RuntimeDirectory()) {
+            const DWORD error = GetLastError();
+            DebugLogErr(error, "can't use the runtime folder");
+            std::fprintf(stderr, "%s: cannot use the per-user runtime folder: %s\n",
+                         GlobalVar.AppTitle.c_str(), platform::SystemErrorText(error).c_str());
+            return ExitStartFailed;
+        }
         if (flags & sfClose) {
             DebugLog("PM_CLOSE");
-            BroadcastNotify(GlobalVar, ncClose, timing);
+            if (BroadcastNotify(GlobalVar, ncClose, timing) <= 0 &&
+                platform::IsMutexHeld(GlobalVar.MutexName.str()))
+                return ReportUnanswered(GlobalVar, "close");
             return 0;
         }
         switch (CreateInstanceMutex(GlobalVar, mutex, timing)) {

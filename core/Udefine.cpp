@@ -62,6 +62,17 @@ int HeadlessMessageBoxResult(int type) {
     }
 }
 
+// A settings or string file that cannot be read (a FIFO, a device, a folder,
+// a file far too large) is not used; the program goes on with the defaults.
+bool ReportUnreadable(const TIniFile& ini, const AnsiString& program, const char* consequence) {
+    const AnsiString problem = ini.ReadProblem();
+    if (problem.IsEmpty())
+        return false;
+    DebugLog("%s; %s", problem.c_str(), consequence);
+    std::fprintf(stderr, "%s: %s; %s.\n", program.c_str(), problem.c_str(), consequence);
+    return true;
+}
+
 } // namespace
 
 CQVGlobalVar::CQVGlobalVar() = default;
@@ -79,13 +90,20 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
     // The settings file holds the protected secrets of the last applied
     // profile, so it is kept private to the user.
     SetIni = std::make_unique<TIniFile>(SetIniPath, true);
+    const AnsiString program = PathBaseName(exePath);
+    ReportUnreadable(*SetIni, program, "default settings are used");
 
     const AnsiString stringFile =
         InfoRead(SettingSection, "StringFile", PathWithExtension(PathFileName(exePath), ".ini"));
     StrIniPath = AppPath + stringFile;
-    if (FileExists(SetIniPath))
-        StrIni = std::make_unique<TIniFile>(StrIniPath);
-    else
+    StrIni.reset();
+    if (FileExists(SetIniPath)) {
+        if (stringFile.Trim().IsEmpty())
+            DebugLog("StringFile is empty; built-in texts are used");
+        else
+            StrIni = std::make_unique<TIniFile>(StrIniPath);
+    }
+    if (StrIni && ReportUnreadable(*StrIni, program, "built-in texts are used"))
         StrIni.reset();
 
     LoadSettings(exePath);
@@ -99,6 +117,18 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
                      "%s: the setting ProfRoot \"%s\" cannot name files (use letters, "
                      "digits and the like, no '/', '\\' or \"..\").\n",
                      AppTitle.c_str(), ProfRoot.c_str());
+        return false;
+    }
+    // The names derived from it must be usable too: a root that passes on its
+    // own can still make the mutex name too long.
+    if (!platform::IsValidObjectName(MutexName.str())) {
+        const std::size_t longest =
+            platform::kMaxObjectNameLength - (MutexName.Length() - ProfRoot.Length());
+        DebugLog("ProfRoot <%s> too long for the instance mutex name <%s>", ProfRoot.c_str(),
+                 MutexName.c_str());
+        std::fprintf(stderr,
+                     "%s: the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).\n",
+                     AppTitle.c_str(), ProfRoot.c_str(), ProfRoot.Length(), longest);
         return false;
     }
     NotifyMsg = RegisterWindowMessage(NotifyMsgName.c_str());
@@ -115,8 +145,13 @@ void CQVGlobalVar::LoadSettings(const AnsiString& exePath) {
     MsgTitle = AppTitle + " Message";
     AppTitle = TextRead(UtilitySection, "AppTitle", AppTitle);
     MsgTitle = TextRead(UtilitySection, "MsgTitle", MsgTitle);
-    if (StrIni)
-        CommonStr.LoadFromIni(*StrIni);
+    if (StrIni) {
+        try {
+            CommonStr.LoadFromIni(*StrIni);
+        } catch (const std::exception& failure) {
+            DebugLog("Exception(CQVGlobalVar::LoadSettings) texts: %s", failure.what());
+        }
+    }
     ProfRoot = InfoRead(SettingSection, "ProfRoot", DefaultProfRoot);
     MutexName = ProfRoot + "_Mutex";
     NotifyMsgName = ProfRoot + "_NotifyMsg";
@@ -133,7 +168,12 @@ bool CQVGlobalVar::ReportLibraryFailure() const {
 
 AnsiString CQVGlobalVar::TextRead(const AnsiString& section, const AnsiString& key,
                                   const AnsiString& def) const {
-    return StrIni ? StrIni->ReadString(section, key, def) : def;
+    try {
+        return StrIni ? StrIni->ReadString(section, key, def) : def;
+    } catch (const std::exception& failure) {
+        DebugLog("Exception(CQVGlobalVar::TextRead) string<%s>: %s", key.c_str(), failure.what());
+        return def;
+    }
 }
 
 AnsiString CQVGlobalVar::InfoRead(const AnsiString& section, const AnsiString& key,

@@ -6,23 +6,37 @@
 #include "platform/WinError.h"
 #include "platform/WinSync.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
 using detail::UniqueFd;
 
-// A connected sender that sends nothing is dropped after this long, so it
-// cannot hold up the senders behind it.
-constexpr int kReceiveBoundMs = 1000;
+// Connections are served side by side; one that sends nothing is dropped
+// after this long. When this many wait at once, the longest waiting one is
+// dropped for a new one, so a flood of idle connections never shuts out a
+// sender that speaks.
+constexpr std::chrono::milliseconds kReceiveBound{1000};
+constexpr std::size_t kMaxPending = 64;
+
+using Clock = std::chrono::steady_clock;
+
+struct Pending {
+    UniqueFd connection;
+    Clock::time_point deadline;
+};
 
 std::atomic<unsigned>& SocketCounter() {
     static std::atomic<unsigned> counter{0};
@@ -84,7 +98,7 @@ private:
         ::unlink(temporary.c_str());
         if (::bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) !=
                 0 ||
-            ::listen(socket_.Get(), 16) != 0) {
+            ::listen(socket_.Get(), SOMAXCONN) != 0) {
             const int code = errno;
             ::unlink(temporary.c_str());
             return Fail(ErrorFromErrno(code));
@@ -102,22 +116,57 @@ private:
 
     void Run() {
         SetCurrentThreadStopEvent(stopEvent_);
-        while (detail::WaitReadable(socket_, wake_)) {
-            UniqueFd connection(::accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (connection.Valid())
-                Serve(connection);
+        std::deque<Pending> pending; // oldest first
+        std::vector<pollfd> polled;
+        for (;;) {
+            polled.assign({{wake_.Get(), POLLIN, 0}, {socket_.Get(), POLLIN, 0}});
+            for (const Pending& entry : pending)
+                polled.push_back({entry.connection.Get(), POLLIN, 0});
+            int timeout = -1;
+            if (!pending.empty()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    pending.front().deadline - Clock::now());
+                timeout =
+                    static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+            }
+            const int ready = ::poll(polled.data(), polled.size(), timeout);
+            if (ready < 0 && errno != EINTR)
+                return;
+            if (ready > 0 && polled[0].revents != 0)
+                return; // stop requested
+            // Served or idle beyond the bound: dropped (closing answers nothing).
+            const auto now = Clock::now();
+            std::size_t index = 2;
+            std::deque<Pending> waiting;
+            for (Pending& entry : pending) {
+                const short events = ready > 0 ? polled[index++].revents : 0;
+                if (events & POLLIN)
+                    Serve(entry.connection);
+                else if (events == 0 && entry.deadline > now)
+                    waiting.push_back(std::move(entry));
+            }
+            pending = std::move(waiting);
+            if (ready > 0 && (polled[1].revents & POLLIN))
+                Accept(pending);
         }
     }
 
-    void Serve(const UniqueFd& connection) {
+    void Accept(std::deque<Pending>& pending) {
+        UniqueFd connection(
+            ::accept4(socket_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!connection.Valid())
+            return;
         ucred peer{};
         socklen_t length = sizeof(peer);
         if (::getsockopt(connection.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
             peer.uid != ::geteuid())
             return;
-        pollfd poll{connection.Get(), POLLIN, 0};
-        if (::poll(&poll, 1, kReceiveBoundMs) != 1)
-            return;
+        if (pending.size() >= kMaxPending)
+            pending.pop_front();
+        pending.push_back(Pending{std::move(connection), Clock::now() + kReceiveBound});
+    }
+
+    void Serve(const UniqueFd& connection) {
         BroadcastWire wire{};
         // MSG_TRUNC reports the real size of a longer datagram.
         const ssize_t size =

@@ -6,12 +6,16 @@
 #include "platform/WinSync.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -90,3 +94,34 @@ BOOL ReleaseMutex(HANDLE mutex) {
     }
     return TRUE;
 }
+
+namespace platform {
+
+bool IsMutexHeld(const std::string& name) {
+    if (!IsValidObjectName(name))
+        return false;
+    const auto directory = RuntimeDirectory();
+    struct stat info {};
+    if (!directory || ::lstat((*directory + "/" + name + ".lock").c_str(), &info) != 0)
+        return false;
+    // The kernel lists every flock() lock as "<n>: FLOCK ADVISORY WRITE <pid>
+    // <major>:<minor>:<inode> 0 EOF", the device numbers in hexadecimal.
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", ::major(info.st_dev),
+                  ::minor(info.st_dev), static_cast<unsigned long long>(info.st_ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, file;
+        fields >> number >> kind;
+        if (kind == "->")
+            continue; // a waiter, listed under the lock it waits for
+        fields >> mode >> access >> pid >> file;
+        if (kind == "FLOCK" && file == device)
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -8,6 +8,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
+
 // Opens the mutex called name. The handle is returned in every case where the
 // name could be checked; the last error is then ERROR_ALREADY_EXISTS when
 // another holder (another process, or another handle of this process) has
@@ -21,3 +23,12 @@ HANDLE CreateMutex(void* attributes, BOOL initialOwner, const char* name);
 // Gives the name up while keeping the handle; ERROR_NOT_OWNER when this
 // handle does not hold it. CloseHandle gives it up as well.
 BOOL ReleaseMutex(HANDLE mutex);
+
+namespace platform {
+
+// True when some handle, in this process or another, holds the mutex called
+// name. Only looks: the name is neither taken nor created, so a starting
+// instance never finds it taken by the question.
+bool IsMutexHeld(const std::string& name);
+
+} // namespace platform

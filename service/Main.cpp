@@ -1,5 +1,6 @@
 #include "service/Main.h"
 
+#include "core/ExePath.h"
 #include "core/Udebug.h"
 #include "service/PelvarSettings.h"
 #include "service/ShellApi.h"
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <system_error>
 
 TPelvar* Pelvar = nullptr;
@@ -24,6 +26,17 @@ void ServiceController(DWORD code) {
 void ReportFailure(const AnsiString& text) {
     std::fprintf(stderr, "Pelvar: %s\n", text.c_str());
     std::fflush(stderr);
+}
+
+// The same file as the running launcher, however it is reached (a link, a
+// second hard link, another spelling of the folder).
+bool IsLauncherItself(const AnsiString& path) {
+    struct stat target {};
+    struct stat self {};
+    const AnsiString launcher = ExecutableFileName();
+    return !launcher.IsEmpty() && ::stat(path.c_str(), &target) == 0 &&
+           ::stat(launcher.c_str(), &self) == 0 && target.st_dev == self.st_dev &&
+           target.st_ino == self.st_ino;
 }
 
 } // namespace
@@ -101,6 +114,13 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
         return false;
     }
     const AnsiString path = folder + program;
+    // Starting itself, the launcher would start copies without end.
+    if (IsLauncherItself(path)) {
+        DebugLog("Fail: the launcher itself: %s", path.c_str());
+        ReportFailure("refusing to start \"" + path +
+                      "\": ExecutableFileName names the launcher itself");
+        return false;
+    }
     const std::intptr_t result = ShellExecute(nullptr, "open", path.c_str(), parameter.c_str(),
                                               folder.c_str(), SW_SHOWNORMAL);
     if (result > 32) {

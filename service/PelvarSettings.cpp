@@ -1,16 +1,33 @@
 #include "service/PelvarSettings.h"
 
+#include "core/Udebug.h"
 #include "vcl/IniFiles.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 TPelvarSettings ReadPelvarSettings(const AnsiString& settingsFile) {
     const TIniFile ini(settingsFile);
-    TPelvarSettings settings;
-    settings.DevShortName = ini.ReadString("Product", "DevShortName", "XKM770Q");
-    settings.ExecutableFileName = ini.ReadString("Setting", "ExecutableFileName", "VantorCfg.exe");
-    settings.Parameter = ini.ReadString("Setting", "Parameter", "/Service");
+    TPelvarSettings settings{"XKM770Q", "VantorCfg.exe", "/Service"};
+    // A settings file that cannot be read (a FIFO, a device, far too large)
+    // is not waited on: the launcher goes on with its defaults.
+    const AnsiString problem = ini.ReadProblem();
+    if (!problem.IsEmpty()) {
+        DebugLog("%s; default settings are used", problem.c_str());
+        std::fprintf(stderr, "Pelvar: %s; default settings are used.\n", problem.c_str());
+        return settings;
+    }
+    try {
+        settings.DevShortName = ini.ReadString("Product", "DevShortName", settings.DevShortName);
+        settings.ExecutableFileName =
+            ini.ReadString("Setting", "ExecutableFileName", settings.ExecutableFileName);
+        settings.Parameter = ini.ReadString("Setting", "Parameter", settings.Parameter);
+    } catch (const std::exception& failure) {
+        DebugLog("Settings: %s; default settings are used", failure.what());
+        std::fprintf(stderr, "Pelvar: %s; default settings are used.\n", failure.what());
+        return TPelvarSettings{"XKM770Q", "VantorCfg.exe", "/Service"};
+    }
     return settings;
 }
 

@@ -109,16 +109,7 @@ int TFormAbout::ShowAbout(TCustomForm* mainWindow, CNICAdapter* adapter) {
     if (adapter)
         LblDriverVer->SetCaption(
             GlobalVar.TextRead(UtilitySection, "DriverVer", adapter->DriverVersion));
-    int left = 0;
-    int top = 0;
-    if (mainWindow && mainWindow->Showing()) {
-        top = mainWindow->Top() + (mainWindow->Height() - Height()) / 2;
-        left = mainWindow->Left() + (mainWindow->Width() - Width()) / 2;
-    } else {
-        top = (Screen->Height() - Height()) / 2;
-        left = (Screen->Width() - Width()) / 2;
-    }
-    SetBounds(left, top, Width(), Height());
+    CentreOn(mainWindow);
     return ShowModal();
 }
 

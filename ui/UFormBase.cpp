@@ -3,6 +3,7 @@
 #include "ui/UFormBase.h"
 
 #include "core/ModalFormList.h"
+#include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
 #include "ui/FrameworkLayout.h"
@@ -10,6 +11,16 @@
 namespace {
 
 constexpr int kLabelPadding = 6;
+
+// No screen is wider or taller than this (the window system's coordinates are
+// 16-bit); a position or size beyond it can only be a damaged setting, and
+// adding such values together would overflow.
+constexpr int kMaxScreenCoordinate = 32767;
+
+bool OnScreenScale(int position, int size) {
+    return position >= -kMaxScreenCoordinate && position <= kMaxScreenCoordinate && size >= 0 &&
+           size <= kMaxScreenCoordinate;
+}
 
 // Keeps a form on the stack of shown modal forms for one modal loop. It
 // takes out that form, not whatever entry now holds its place.
@@ -71,9 +82,16 @@ void TFormBase::LoadCtrlPos(TControl* control, const AnsiString& section) {
     const int count = StrToIntArray(text, values, 4);
     if (count == 0)
         return;
-    control->SetBounds(values[0], count > 1 ? values[1] : control->Top(),
-                       count > 2 ? values[2] : control->Width(),
-                       count > 3 ? values[3] : control->Height());
+    const int left = values[0];
+    const int top = count > 1 ? values[1] : control->Top();
+    const int width = count > 2 ? values[2] : control->Width();
+    const int height = count > 3 ? values[3] : control->Height();
+    if (!OnScreenScale(left, width) || !OnScreenScale(top, height)) {
+        DebugLog("LoadCtrlPos: %s <%s> outside any screen, design position kept",
+                 control->Name().c_str(), text.c_str());
+        return;
+    }
+    control->SetBounds(left, top, width, height);
 }
 
 TImage* TFormBase::AddMarkImage(TControl* control, TImage* source) {
@@ -84,6 +102,19 @@ void TFormBase::LoadLabelTexts(const AnsiString& section) {
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* label = dynamic_cast<TCustomLabel*>(Components(i)))
             label->SetCaption(GlobalVar.TextRead(section, label->Name(), label->Caption()));
+}
+
+void TFormBase::CentreOn(TCustomForm* owner) {
+    int left = 0;
+    int top = 0;
+    if (owner && owner->Showing()) {
+        top = owner->Top() + (owner->Height() - Height()) / 2;
+        left = owner->Left() + (owner->Width() - Width()) / 2;
+    } else {
+        top = (Screen->Height() - Height()) / 2;
+        left = (Screen->Width() - Width()) / 2;
+    }
+    SetBounds(left, top, Width(), Height());
 }
 
 int TFormBase::FitLabelWidth(TCustomLabel* label) {

@@ -32,6 +32,10 @@ public:
     virtual void LoadLabelTexts(const AnsiString& section);
     // Width := caption width + 6; returns the new width.
     virtual int FitLabelWidth(TCustomLabel* label);
+
+    // Places the form centred on owner while owner is showing, else centred
+    // on the screen.
+    void CentreOn(TCustomForm* owner);
 };
 
 // The innermost form shown modally, or null.

@@ -87,16 +87,7 @@ void TFormMsgBox::Prepare(TCustomForm* parentForm, const AnsiString& text, int t
     SetCaption(GlobalVar.MsgTitle);
     SetMessage(text);
     SetButtons(type);
-    int left = 0;
-    int top = 0;
-    if (parentForm && parentForm->Showing()) {
-        top = parentForm->Top() + (parentForm->Height() - Height()) / 2;
-        left = parentForm->Left() + (parentForm->Width() - Width()) / 2;
-    } else {
-        top = (Screen->Height() - Height()) / 2;
-        left = (Screen->Width() - Width()) / 2;
-    }
-    SetBounds(left, top, Width(), Height());
+    CentreOn(parentForm);
 }
 
 void TFormMsgBox::SetMessage(const AnsiString& text) {

@@ -21,8 +21,21 @@ constexpr ErrorKeys errorKeys[] = {
     {wep256, "ErHex256", "ErWEP256"},
 };
 
-const WepPageRules wizardRules{"FrameWEP", false, true, 2, false, false};
-const WepPageRules apConfigRules{"FrameAPCfg", true, false, 0, true, true};
+const WepPageRules wizardRules{"FrameWEP", false, true, 2, false, false, true, true};
+const WepPageRules apConfigRules{"FrameAPCfg", true, false, 0, true, true, false, false};
+
+// One key in a known format: right length, and hex digits or (where asked)
+// printable ASCII.
+WepKeyError FormatError(int level, const AnsiString& key, int format, bool printableOnly) {
+    const int hexLength = WepRuleOf(level).HexLength;
+    if (format == kfASCII)
+        return key.Length() == hexLength / 2 && (!printableOnly || IsPrintableAscii(key))
+                   ? keNone
+                   : keLength;
+    if (key.Length() != hexLength)
+        return keLength;
+    return IsHexText(key) ? keNone : keHex;
+}
 
 } // namespace
 
@@ -83,6 +96,34 @@ WepKeyCheck ValidateKey(int level, const AnsiString& key) {
     if (!IsHexText(key))
         return {-1, keHex};
     return {kfHex, keNone};
+}
+
+WepKeysCheck ValidateKeys(const WepPageRules& page, int level, const AnsiString (&keys)[4],
+                          int transmitKey) {
+    const int transmit = transmitKey & 3;
+    const WepKeyCheck first = ValidateKey(level, keys[transmit]);
+    if (!first.Accepted())
+        return {-1, transmit, first.Error};
+    if (page.AsciiPrintableOnly && first.Format == kfASCII && !IsPrintableAscii(keys[transmit]))
+        return {-1, transmit, keLength};
+    if (page.ChecksEveryKey) {
+        for (int i = 0; i < 4; ++i) {
+            if (i == transmit || keys[i].IsEmpty())
+                continue;
+            const WepKeyError error =
+                FormatError(level, keys[i], first.Format, page.AsciiPrintableOnly);
+            if (error != keNone)
+                return {-1, i, error};
+        }
+    }
+    return {first.Format, transmit, keNone};
+}
+
+bool IsPrintableAscii(const AnsiString& text) {
+    for (const char c : text.str())
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return false;
+    return true;
 }
 
 AnsiString KeyErrorKey(int level, bool hexError) {

@@ -42,6 +42,8 @@ struct WepPageRules {
     int AuthenticationDefault;   // stored when no authentication is selected
     bool UnselectedKeyShowsKey1; // no transmit key selected: key 1 is shown
     bool EveryKeyClearsPhrase;   // typing into any key (not only key 1) empties the phrase
+    bool ChecksEveryKey;     // Next tests every key that is not empty, not only the transmit key
+    bool AsciiPrintableOnly; // an ASCII key must be printable ASCII
 };
 const WepPageRules& WepRulesOf(WepPageKind kind);
 
@@ -79,6 +81,25 @@ struct WepKeyCheck {
 // (the characters are not examined), the hex length must be all hexadecimal
 // digits (else keHex), any other length is keLength. A key is never cut.
 WepKeyCheck ValidateKey(int level, const AnsiString& key);
+
+// The test of the four keys on Next, in the transmit key's format: the
+// transmit key must pass ValidateKey. Where the page checks every key, each
+// other key that is not empty must have that same format (the profile holds
+// one format for all four, so a key of the other format or length could
+// only be stored empty); an empty key stays empty. Where the page asks for
+// it, an ASCII key must be printable ASCII, else it has the length error.
+struct WepKeysCheck {
+    int Format = -1; // kfHex or kfASCII; -1 when refused
+    int Key = -1;    // the refused key (0 to 3)
+    WepKeyError Error = keNone;
+    bool Accepted() const { return Format != -1; }
+};
+WepKeysCheck ValidateKeys(const WepPageRules& page, int level, const AnsiString (&keys)[4],
+                          int transmitKey);
+
+// Every byte a printable ASCII character: the form in which the library and
+// its peers read pass phrases and ASCII keys, byte by byte.
+bool IsPrintableAscii(const AnsiString& text);
 
 // The key of the message in section "Message": "ErHex64", "ErWEP64", ...;
 // empty for a level never offered.

@@ -2,6 +2,10 @@
 
 #include "vcl/AnsiString.h"
 
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+
 namespace {
 
 bool IsBlank(char c) {
@@ -20,6 +24,17 @@ std::string_view TrimView(std::string_view s) {
 
 bool Same(std::string_view a, std::string_view b) {
     return CompareText(AnsiString(a), AnsiString(b)) == 0;
+}
+
+// The spelling under which names that compare equal meet in a hash table.
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -58,6 +73,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
         doc.bom_ = true;
         text.remove_prefix(3);
     }
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool first = true;
     while (!text.empty()) {
         const auto nl = text.find('\n');
@@ -73,7 +89,34 @@ IniDocument IniDocument::Parse(std::string_view text) {
         }
         doc.lines_.push_back(Classify(std::string(raw)));
     }
+    doc.BuildIndex();
     return doc;
+}
+
+void IniDocument::BuildIndex() {
+    index_.clear();
+    sectionOrder_.clear();
+    SectionIndex* current = nullptr;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            if (current) {
+                current->range.end = i;
+            }
+            const auto [it, added] = index_.try_emplace(Folded(line.name));
+            current = nullptr;
+            if (added) {
+                it->second.range = Range{i, lines_.size()};
+                sectionOrder_.push_back(line.name);
+                current = &it->second;
+            }
+        } else if (line.kind == Kind::Key && current) {
+            if (current->keys.try_emplace(Folded(line.name), i).second) {
+                current->order.push_back(i);
+            }
+        }
+    }
+    indexed_ = true;
 }
 
 std::string IniDocument::Serialize() const {
@@ -86,6 +129,10 @@ std::string IniDocument::Serialize() const {
 }
 
 std::optional<IniDocument::Range> IniDocument::FindSection(std::string_view section) const {
+    if (indexed_) {
+        const auto it = index_.find(Folded(section));
+        return it == index_.end() ? std::nullopt : std::optional<Range>(it->second.range);
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == Kind::Section && Same(lines_[i].name, section)) {
             std::size_t end = i + 1;
@@ -99,10 +146,16 @@ std::optional<IniDocument::Range> IniDocument::FindSection(std::string_view sect
 }
 
 IniDocument::Range IniDocument::AppendSection(std::string_view section) {
+    indexed_ = false;
     if (!lines_.empty() && !TrimView(lines_.back().raw).empty()) {
         lines_.push_back(Classify(""));
     }
-    lines_.push_back(Classify("[" + std::string(section) + "]"));
+    // Built by appending: GCC 12 warns falsely (restrict) on "[" + s + "]"
+    // in optimised builds.
+    std::string header;
+    header.reserve(section.size() + 2);
+    header.append("[").append(section).append("]");
+    lines_.push_back(Classify(std::move(header)));
     return Range{lines_.size() - 1, lines_.size()};
 }
 
@@ -117,6 +170,16 @@ std::size_t IniDocument::InsertionPoint(const Range& range) const {
 }
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
+    if (indexed_) {
+        const auto it = index_.find(Folded(section));
+        if (it == index_.end()) {
+            return std::nullopt;
+        }
+        const auto line = it->second.keys.find(Folded(key));
+        return line == it->second.keys.end()
+                   ? std::nullopt
+                   : std::optional<std::string>(lines_[line->second].value);
+    }
     const auto range = FindSection(section);
     if (!range) {
         return std::nullopt;
@@ -135,20 +198,24 @@ bool IniDocument::HasSection(std::string_view section) const {
 
 std::vector<IniDocument::Pair> IniDocument::SectionValues(std::string_view section) const {
     std::vector<Pair> out;
+    if (indexed_) {
+        const auto it = index_.find(Folded(section));
+        if (it != index_.end()) {
+            out.reserve(it->second.order.size());
+            for (const std::size_t i : it->second.order) {
+                out.emplace_back(lines_[i].name, lines_[i].value);
+            }
+        }
+        return out;
+    }
     const auto range = FindSection(section);
     if (!range) {
         return out;
     }
+    std::unordered_set<std::string> seen;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
         const Line& line = lines_[i];
-        if (line.kind != Kind::Key) {
-            continue;
-        }
-        bool seen = false;
-        for (const Pair& pair : out) {
-            seen = seen || Same(pair.first, line.name);
-        }
-        if (!seen) {
+        if (line.kind == Kind::Key && seen.insert(Folded(line.name)).second) {
             out.emplace_back(line.name, line.value);
         }
     }
@@ -156,16 +223,13 @@ std::vector<IniDocument::Pair> IniDocument::SectionValues(std::string_view secti
 }
 
 std::vector<std::string> IniDocument::Sections() const {
+    if (indexed_) {
+        return sectionOrder_;
+    }
     std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
     for (const Line& line : lines_) {
-        if (line.kind != Kind::Section) {
-            continue;
-        }
-        bool seen = false;
-        for (const std::string& name : out) {
-            seen = seen || Same(name, line.name);
-        }
-        if (!seen) {
+        if (line.kind == Kind::Section && seen.insert(Folded(line.name)).second) {
             out.push_back(line.name);
         }
     }
@@ -174,6 +238,7 @@ std::vector<std::string> IniDocument::Sections() const {
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const auto found = FindSection(section);
+    indexed_ = false;
     const Range range = found ? *found : AppendSection(section);
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         if (lines_[i].kind == Kind::Key && Same(lines_[i].name, key)) {
@@ -190,6 +255,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     if (!range) {
         return false;
     }
+    indexed_ = false;
     bool removed = false;
     for (std::size_t i = range->end; i-- > range->header + 1;) {
         if (lines_[i].kind == Kind::Key && Same(lines_[i].name, key)) {
@@ -201,6 +267,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniDocument::EraseSection(std::string_view section) {
+    indexed_ = false;
     bool erased = false;
     while (const auto range = FindSection(section)) {
         // Blank lines and comments after the last key belong to what follows.
@@ -220,32 +287,46 @@ bool IniDocument::EraseSection(std::string_view section) {
 void IniDocument::ReplaceSection(std::string_view section, const std::vector<Pair>& values) {
     const auto found = FindSection(section);
     const Range range = found ? *found : AppendSection(section);
-    std::size_t at = 0;
-    std::size_t end = range.end;
-    for (std::size_t i = range.header + 1; i < end;) {
-        if (lines_[i].kind == Kind::Key) {
-            at = at == 0 ? i : at;
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-            --end;
-        } else {
-            ++i;
-        }
-    }
-    if (at == 0) {
-        at = range.header + 1;
-    }
+    indexed_ = false;
     std::vector<Line> fresh;
+    std::unordered_map<std::string, std::size_t> where;
     for (const Pair& pair : values) {
-        bool replaced = false;
-        for (Line& line : fresh) {
-            if (Same(line.name, pair.first)) {
-                line = MakeKey(line.name, pair.second); // the last of duplicates wins
-                replaced = true;
-            }
-        }
-        if (!replaced) {
+        const auto [it, added] = where.try_emplace(Folded(pair.first), fresh.size());
+        if (added) {
             fresh.push_back(MakeKey(pair.first, pair.second));
+        } else {
+            Line& line = fresh[it->second];
+            line = MakeKey(line.name, pair.second); // the last of duplicates wins
         }
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), fresh.begin(), fresh.end());
+    // The new keys stand where the first old key stood, or right under the
+    // header when the section had none; its comments stay where they were.
+    bool hadKey = false;
+    for (std::size_t i = range.header + 1; i < range.end && !hadKey; ++i) {
+        hadKey = lines_[i].kind == Kind::Key;
+    }
+    std::vector<Line> out;
+    out.reserve(lines_.size() + fresh.size());
+    bool placed = false;
+    const auto place = [&] {
+        std::move(fresh.begin(), fresh.end(), std::back_inserter(out));
+        placed = true;
+    };
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const bool inside = i > range.header && i < range.end;
+        if (inside && lines_[i].kind == Kind::Key) {
+            if (!placed) {
+                place();
+            }
+            continue;
+        }
+        if (inside && !hadKey && !placed) {
+            place();
+        }
+        out.push_back(std::move(lines_[i]));
+        if (i == range.header && range.end == range.header + 1 && !placed) {
+            place();
+        }
+    }
+    lines_ = std::move(out);
 }

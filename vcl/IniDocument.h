@@ -11,10 +11,15 @@
 // in the file but never seen.
 //
 // Values are stored raw here; TIniFile encodes and decodes them.
+//
+// A parsed document carries an index of its sections and keys, so a lookup
+// does not walk the file; an edit drops the index and the edited document
+// answers by walking its lines (it is written out, not read again).
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,8 +66,18 @@ private:
     std::optional<Range> FindSection(std::string_view section) const;
     Range AppendSection(std::string_view section);
     std::size_t InsertionPoint(const Range& range) const;
+    void BuildIndex();
+
+    struct SectionIndex {
+        Range range;
+        std::unordered_map<std::string, std::size_t> keys; // folded name -> first line
+        std::vector<std::size_t> order;                    // those lines in file order
+    };
 
     std::vector<Line> lines_;
+    std::unordered_map<std::string, SectionIndex> index_; // folded name -> first section
+    std::vector<std::string> sectionOrder_;
+    bool indexed_ = false;
     std::string eol_ = "\n";
     bool bom_ = false;
 };

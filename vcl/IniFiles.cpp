@@ -1,5 +1,6 @@
 #include "vcl/IniFiles.h"
 
+#include "vcl/FileRead.h"
 #include "vcl/IniDocument.h"
 #include "vcl/StringList.h"
 
@@ -8,11 +9,15 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -113,6 +118,94 @@ void CheckName(const AnsiString& name, bool isKey, const AnsiString& fileName) {
         AnsiString::Fmt("Unable to %s %s: %s", what, path.c_str(), std::strerror(error)));
 }
 
+[[noreturn]] void Refuse(const std::string& path, const vcl::FileText& read) {
+    throw EIniFileException(
+        AnsiString("Unable to read " + vcl::DescribeRefusal(path, read, TIniFile::MaxFileBytes)));
+}
+
+// Parsed files of this process, each kept with the stamp of what it was
+// parsed from. A read takes the stamp of the file as it is on disk now and
+// parses again only when it differs, so a file is parsed once per change.
+class ParseCache {
+public:
+    static ParseCache& Instance() {
+        static ParseCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const IniDocument> Find(const std::string& path, const vcl::FileStamp& stamp) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        const auto it = entries_.find(path);
+        if (it == entries_.end() || !(it->second.stamp == stamp)) {
+            return nullptr;
+        }
+        return it->second.doc;
+    }
+
+    void Keep(const std::string& path, const vcl::FileStamp& stamp,
+              std::shared_ptr<const IniDocument> doc) {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        if (entries_.size() >= kMaxEntries && entries_.find(path) == entries_.end()) {
+            entries_.clear();
+        }
+        entries_[path] = Entry{stamp, std::move(doc)};
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 32;
+    struct Entry {
+        vcl::FileStamp stamp;
+        std::shared_ptr<const IniDocument> doc;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+// A file whose owner may not write it is left as it is, as a read-only file
+// is; a file of another user is judged by the usual access rules.
+bool ReadOnly(const std::string& path, const struct stat& info) {
+    if (info.st_uid == ::geteuid()) {
+        return (info.st_mode & S_IWUSR) == 0;
+    }
+    return ::access(path.c_str(), W_OK) != 0;
+}
+
+// Removes the temporaries that writers killed before their rename left beside
+// path ("<file>.tmp-<pid>-<n>"), where that process no longer runs and the
+// file is this user's. Runs under the file lock, so no live writer of this
+// file is between creating and renaming its temporary unless its process
+// still runs.
+void RemoveStaleTemporaries(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || pid > INT_MAX || *end != '-' || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string stale = folder + name;
+        struct stat info {};
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid()) {
+            ::unlink(stale.c_str());
+        }
+    }
+}
+
 // Serialises writers of this process; the flock below serialises processes.
 std::mutex& WriterMutex() {
     static std::mutex mutex;
@@ -195,40 +288,39 @@ std::string TIniFile::TargetPath() const {
     return fileName_.str();
 }
 
-IniDocument TIniFile::Load() const {
-    const int fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return IniDocument();
+std::shared_ptr<const IniDocument> TIniFile::Load() const {
+    const std::string& path = fileName_.str();
+    vcl::FileStamp stamp;
+    if (vcl::StampOf(path, stamp)) {
+        if (auto doc = ParseCache::Instance().Find(path, stamp)) {
+            return doc;
         }
-        Fail("read", fileName_.str(), errno);
     }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            Fail("read", fileName_.str(), error);
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
+    vcl::FileText read = vcl::ReadRegularFile(path, MaxFileBytes);
+    if (read.result == vcl::FileReadResult::Missing) {
+        return std::make_shared<const IniDocument>();
     }
-    ::close(fd);
-    return IniDocument::Parse(text);
+    if (read.result != vcl::FileReadResult::Ok) {
+        Refuse(path, read);
+    }
+    auto doc = std::make_shared<const IniDocument>(IniDocument::Parse(read.text));
+    ParseCache::Instance().Keep(path, read.stamp, doc);
+    return doc;
 }
 
 template <typename Edit> void TIniFile::Modify(Edit edit) {
     const std::lock_guard<std::mutex> guard(WriterMutex());
     const std::string path = TargetPath();
+    // Nothing is created beside a file that cannot be a settings file (a
+    // link to a device would put the lock file into the device's folder).
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        vcl::FileText refused;
+        refused.result = vcl::FileReadResult::NotRegular;
+        Refuse(path, refused);
+    }
     const FileLock lock(path + ".lock", privateFile_ ? 0600 : 0666);
-    IniDocument doc = Load();
+    IniDocument doc = *Load();
     const std::string before = doc.Serialize();
     edit(doc);
     std::string after = doc.Serialize();
@@ -242,6 +334,11 @@ void TIniFile::Replace(const std::string& text) {
     const std::string path = TargetPath();
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
+    if (existed && ReadOnly(path, old)) {
+        throw EIniFileException(
+            AnsiString("Unable to write to " + path + ": the file is read-only"));
+    }
+    RemoveStaleTemporaries(path);
     std::string temp;
     int fd = -1;
     while (fd < 0) {
@@ -281,11 +378,20 @@ void TIniFile::Replace(const std::string& text) {
     }
 }
 
+AnsiString TIniFile::ReadProblem() const {
+    try {
+        Load();
+        return AnsiString();
+    } catch (const EIniFileException& failure) {
+        return AnsiString(failure.what());
+    }
+}
+
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
                                 const AnsiString& fallback) const {
     CheckName(section, false, fileName_);
     CheckName(ident, true, fileName_);
-    const auto stored = Load().Find(section.str(), ident.str());
+    const auto stored = Load()->Find(section.str(), ident.str());
     if (!stored) {
         return fallback;
     }
@@ -319,25 +425,25 @@ void TIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, boo
 bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
     CheckName(section, false, fileName_);
     CheckName(ident, true, fileName_);
-    return Load().Find(section.str(), ident.str()).has_value();
+    return Load()->Find(section.str(), ident.str()).has_value();
 }
 
 bool TIniFile::SectionExists(const AnsiString& section) const {
     CheckName(section, false, fileName_);
-    return !Load().SectionValues(section.str()).empty();
+    return !Load()->SectionValues(section.str()).empty();
 }
 
 void TIniFile::ReadSection(const AnsiString& section, TStringList* keys) const {
     CheckName(section, false, fileName_);
     Cleared(keys);
-    for (const auto& [name, value] : Load().SectionValues(section.str())) {
+    for (const auto& [name, value] : Load()->SectionValues(section.str())) {
         keys->Add(AnsiString(name));
     }
 }
 
 void TIniFile::ReadSections(TStringList* sections) const {
     Cleared(sections);
-    for (const std::string& name : Load().Sections()) {
+    for (const std::string& name : Load()->Sections()) {
         sections->Add(AnsiString(name));
     }
 }
@@ -345,7 +451,7 @@ void TIniFile::ReadSections(TStringList* sections) const {
 void TIniFile::ReadSectionValues(const AnsiString& section, TStringList* values) const {
     CheckName(section, false, fileName_);
     Cleared(values);
-    for (const auto& [name, value] : Load().SectionValues(section.str())) {
+    for (const auto& [name, value] : Load()->SectionValues(section.str())) {
         values->Add(AnsiString(name) + "=" + AnsiString(DecodeValue(value)));
     }
 }

@@ -3,9 +3,11 @@
 // syntax): names compare without regard to case, the first of duplicates
 // wins, values are trimmed, and a key listed with an empty value exists.
 //
-// No state is kept between calls: every read opens the file and every write
-// reads, edits and replaces it whole. Writers take an in-process mutex and an
-// flock on a lock file beside the settings file ("<file>.lock"), so threads
+// Every read sees the file as it is on disk: it takes the file's stamp
+// (identity, size and times) and parses the file again only when the stamp
+// differs from the one it was last parsed with, so a large file is parsed once
+// per change, not once per key. Every write reads, edits and replaces it whole. Writers take an
+// in-process mutex and an flock on a lock file beside the settings file ("<file>.lock"), so threads
 // and processes never lose each other's keys. A rewrite goes to a temporary
 // file in the same folder that is then renamed over the old one, so the file
 // is always either wholly old or wholly new; that is also why a reader needs
@@ -22,10 +24,19 @@
 // '[' and ']', without blanks at either end, and a key must not start with
 // ';'. Any other name raises EIniFileException, as does a file that exists
 // but cannot be read, or a write that cannot be completed.
+//
+// Only a regular file of at most MaxFileBytes is read: a FIFO, a device (a
+// link to /dev/zero) or a larger file raises EIniFileException and is never
+// written. A file its owner may not write (read-only) is not replaced either:
+// the write raises EIniFileException. A write also removes the temporary
+// files that writers killed before their rename left, where their process is
+// gone and the file is this user's.
 
 #include "vcl/AnsiString.h"
 #include "vcl/Exceptions.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +45,9 @@ class TStringList;
 
 class TIniFile {
 public:
+    // Far beyond any real settings or string file.
+    static constexpr std::size_t MaxFileBytes = 8u << 20;
+
     // A private file (one that holds secrets) is written with mode 0600;
     // otherwise a new file gets the usual mode left by the umask and an
     // existing file keeps its mode.
@@ -43,6 +57,9 @@ public:
     virtual ~TIniFile() = default;
 
     const AnsiString& FileName() const { return fileName_; }
+    // Why the file cannot be read ("Unable to read <file>: ..."); empty when
+    // it can, or when it is missing and so reads as empty.
+    AnsiString ReadProblem() const;
     bool PrivateFile() const { return privateFile_; }
 
     // At most 2047 bytes of the value are returned (never splitting a UTF-8
@@ -82,7 +99,7 @@ protected:
     virtual void BeforeReplace(const std::string& tempPath) { (void)tempPath; }
 
 private:
-    IniDocument Load() const;
+    std::shared_ptr<const IniDocument> Load() const;
     template <typename Edit> void Modify(Edit edit);
     void Replace(const std::string& text);
     std::string TargetPath() const;

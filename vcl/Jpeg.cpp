@@ -41,6 +41,19 @@ extern "C" void OnJpegMessage(j_common_ptr info, int level) {
         err->truncated = true;
 }
 
+// Called by the decoder between passes and scans: a stream of more scans
+// than any real picture has is stopped as damaged data.
+extern "C" void OnJpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor)
+        return;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= vcl::kMaxJpegScans)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(err->message, sizeof err->message, "more than %d scans", vcl::kMaxJpegScans);
+    std::longjmp(err->jump, 1);
+}
+
 struct Decoded {
     unsigned char* pixels; // malloc'ed, 4 bytes a pixel (blue, green, red, pad)
     int width;
@@ -51,11 +64,14 @@ struct Decoded {
 int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char* message) {
     jpeg_decompress_struct info;
     ErrorManager err;
+    jpeg_progress_mgr progress;
     std::memset(&info, 0, sizeof info);
     std::memset(&err, 0, sizeof err);
+    std::memset(&progress, 0, sizeof progress);
     info.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = OnJpegError;
     err.pub.emit_message = OnJpegMessage;
+    progress.progress_monitor = OnJpegProgress;
     out->pixels = nullptr;
     if (setjmp(err.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
@@ -63,6 +79,7 @@ int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char
         return 1;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     if (info.image_width == 0 || info.image_height == 0 ||

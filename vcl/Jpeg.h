@@ -12,6 +12,9 @@ namespace vcl {
 // The largest picture the class library decodes: each side and the total.
 constexpr int kMaxPictureSide = 8192;
 constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
+// A progressive picture needs about ten scans; a file that repeats one scan
+// thousands of times would keep the decoder busy for minutes.
+constexpr int kMaxJpegScans = 100;
 // The largest picture file read into memory.
 constexpr long long kMaxPictureFileBytes = 64LL * 1024 * 1024;
 } // namespace vcl

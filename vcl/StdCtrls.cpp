@@ -516,6 +516,28 @@ static QComboBox* BoxOf(const TComboBox* c) {
     return static_cast<QComboBox*>(c->Widget());
 }
 
+namespace {
+
+// The class library adds items without selecting one; a Qt combo box
+// selects the first item put into an empty list. A list without a selection
+// keeps none.
+class NoSelectionKept {
+public:
+    explicit NoSelectionKept(QComboBox* box) : box_(box), none_(box->currentIndex() < 0) {}
+    ~NoSelectionKept() {
+        if (none_)
+            box_->setCurrentIndex(-1);
+    }
+    NoSelectionKept(const NoSelectionKept&) = delete;
+    NoSelectionKept& operator=(const NoSelectionKept&) = delete;
+
+private:
+    QComboBox* box_;
+    bool none_;
+};
+
+} // namespace
+
 void TComboItems::Check(int index) const {
     if (index < 0 || index >= Count())
         throw EStringListError(AnsiString::Fmt("List index out of bounds (%d)", index));
@@ -524,6 +546,7 @@ void TComboItems::Check(int index) const {
 int TComboItems::AddObject(const AnsiString& s, void* object) {
     items_.push_back({s, object});
     QSignalBlocker block(BoxOf(owner_));
+    const NoSelectionKept kept(BoxOf(owner_));
     BoxOf(owner_)->addItem(ToQString(s));
     return Count() - 1;
 }
@@ -533,6 +556,7 @@ void TComboItems::Insert(int index, const AnsiString& s) {
         throw EStringListError(AnsiString::Fmt("List index out of bounds (%d)", index));
     items_.insert(items_.begin() + index, Item{s, nullptr});
     QSignalBlocker block(BoxOf(owner_));
+    const NoSelectionKept kept(BoxOf(owner_));
     BoxOf(owner_)->insertItem(index, ToQString(s));
 }
 

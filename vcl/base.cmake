@@ -1,5 +1,6 @@
 add_library(vcl_base STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AnsiString.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileRead.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniDocument.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lists.cpp

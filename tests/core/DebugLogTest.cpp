@@ -145,3 +145,17 @@ TEST(DebugLog, LinesOfManyThreadsNeverMix) {
     }
     EXPECT_EQ(count, 1000);
 }
+
+TEST(DebugLog, ControlCharactersFromOutsideAreEscapedNotWrittenRaw) {
+    TempDir dir;
+    WriteFile(dir / "Torvane.Log", "");
+    CDebugLog log(AnsiString(dir / "Torvane"));
+    ASSERT_TRUE(log.IsOpen());
+    Log(log, "Adapter <%s>", "Evil\r\n== START LOG ==\x1B[2J\t\x7F");
+    LogErr(log, 2, "Desc <%s>", "a\nb");
+    EXPECT_EQ(ReadFile(dir / "Torvane.Log"),
+              "== START LOG ==\r\n"
+              "Adapter <Evil\\x0D\\x0A== START LOG ==\\x1B[2J\\x09\\x7F>\r\n"
+              "Desc <a\\x0Ab> ErrCode(2) " +
+                  platform::SystemErrorText(2) + "\r\n");
+}

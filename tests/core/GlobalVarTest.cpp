@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 using spine_test::TempDir;
 using spine_test::WriteFile;
@@ -112,6 +113,76 @@ TEST(GlobalVarInitialize, ProfileRootThatCannotNameFilesStopsTheStart) {
         EXPECT_FALSE(state.result) << root;
         EXPECT_NE(state.stderrText.find("ProfRoot"), std::string::npos) << root;
         EXPECT_EQ(state.stderrText.find("VantorWL.DLL"), std::string::npos) << root;
+    }
+}
+
+// A profile root that passes on its own but makes the mutex name too long:
+// the user is told the root is too long, not that another instance runs.
+TEST(GlobalVarInitialize, ProfileRootTooLongForItsDerivedNamesStopsTheStart) {
+    for (const std::size_t length : {58u, 59u, 64u}) {
+        TempDir dir;
+        const std::string root(length, 'r');
+        WriteFile(dir / "Torvane.bin", "[Setting]\nProfRoot=" + root + "\n");
+        InitializedState state(dir);
+        const bool fits = length <= 58;
+        EXPECT_EQ(state.stderrText.find("is too long") == std::string::npos, fits) << length;
+        EXPECT_EQ(state.stderrText.find("VantorWL.DLL") != std::string::npos, fits) << length;
+        if (!fits) {
+            EXPECT_NE(state.stderrText.find("at most 58"), std::string::npos) << state.stderrText;
+        }
+    }
+}
+
+// A string file that cannot be read is no reason to stop: the texts are the
+// built-in ones, as for a missing file.
+struct StringFileCase {
+    const char* label;
+    std::string value; // "StringFile=" value; "<fifo>" makes Torvane.ini a FIFO
+};
+
+class UnusableStringFile : public ::testing::TestWithParam<StringFileCase> {};
+
+TEST_P(UnusableStringFile, FallsBackToBuiltInTexts) {
+    TempDir dir;
+    std::string value = GetParam().value;
+    if (value == "<fifo>") {
+        ASSERT_EQ(::mkfifo((dir / "Torvane.ini").c_str(), 0600), 0);
+        value = "Torvane.ini";
+    } else if (value == "<folder>") {
+        std::filesystem::create_directory(dir / "lang");
+        value = "lang";
+    }
+    WriteFile(dir / "Torvane.bin", "[Setting]\nStringFile=" + value + "\n");
+    InitializedState state(dir);
+    EXPECT_EQ(state.global.StrIni, nullptr);
+    EXPECT_EQ(state.global.AppTitle, "Torvane");
+    EXPECT_EQ(state.global.CommonStr[ctGHz], "GHz");
+    EXPECT_EQ(state.global.TextRead("Utility", "AppTitle", "dflt"), "dflt");
+    // The start goes on to the library.
+    EXPECT_NE(state.stderrText.find("VantorWL.DLL"), std::string::npos) << state.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableStringFile,
+    ::testing::Values(StringFileCase{"Empty", ""}, StringFileCase{"Folder", "<folder>"},
+                      StringFileCase{"OverLongPath", std::string(300, 'n') + ".ini"},
+                      StringFileCase{"Fifo", "<fifo>"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A settings file that is a FIFO or a link to a device is not waited on or
+// read without end: the defaults hold and the user is told why.
+TEST(GlobalVarInitialize, SettingsFileThatIsNoRegularFileGivesDefaults) {
+    for (const bool fifo : {true, false}) {
+        TempDir dir;
+        const std::string path = dir / "Torvane.bin";
+        ASSERT_EQ(fifo ? ::mkfifo(path.c_str(), 0600) : ::symlink("/dev/zero", path.c_str()), 0);
+        InitializedState state(dir);
+        EXPECT_EQ(state.global.ProfRoot, "Quillon");
+        EXPECT_EQ(state.global.StrIni, nullptr);
+        EXPECT_NE(
+            state.stderrText.find(path + " is not a regular file; default settings are used."),
+            std::string::npos)
+            << state.stderrText;
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -166,3 +169,32 @@ TEST_F(TorvaneProcesses, CloseWithNoInstanceRunningEndsWithZero) {
     EXPECT_EQ(Run(app, {"/Close"}), 0);
     EXPECT_TRUE(LogHas(app + "/Torvane.Log", "PM_CLOSE"));
 }
+
+namespace {
+
+// The instance mutex is held by something that does not listen (an instance
+// flooded or still starting): "/Close" reaches nobody and says so.
+TEST_F(TorvaneProcesses, CloseThatReachesNoHolderOfTheMutexEndsNonZero) {
+    const std::string app = MakeProgramFolder("app");
+    const fs::path runtime = dir_.Path() / "run/torvane";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const int lock = ::open((runtime / "Quillon_Mutex.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    EXPECT_NE(Run(app, {"/Close"}), 0);
+    EXPECT_TRUE(LogHas(app + "/Torvane.Log", "no running instance answered the close request"));
+    ::close(lock);
+    EXPECT_EQ(Run(app, {"/Close"}), 0) << "nothing holds it: nothing to close";
+}
+
+TEST_F(TorvaneProcesses, UnusableRuntimeFolderIsNamedAsTheCause) {
+    const std::string app = MakeProgramFolder("app");
+    WriteFile((dir_.Path() / "run/torvane").string(), "a file where the folder belongs");
+    EXPECT_NE(Run(app), 0);
+    const std::string log = ReadFile(app + "/Torvane.Log");
+    EXPECT_NE(log.find("can't use the runtime folder"), std::string::npos) << log;
+    EXPECT_EQ(log.find("instance mutex"), std::string::npos) << log;
+}
+
+} // namespace

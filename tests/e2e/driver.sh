@@ -188,7 +188,11 @@ e2e_close() {
     e2e_wait_for e2e_ended "$e2e_pid" || e2e_fail "/Close did not end the utility"
     wait "$e2e_pid"
     local status=$?
-    e2e_pids=("${e2e_pids[@]/$e2e_pid/}")
+    local p rest=()
+    for p in "${e2e_pids[@]}"; do
+        [ "$p" != "$e2e_pid" ] && rest+=("$p")
+    done
+    e2e_pids=("${rest[@]}")
     [ "$status" -eq 0 ] || e2e_fail "the utility ended with $status"
 }
 e2e_ended() { ! kill -0 "$1" 2>/dev/null; }

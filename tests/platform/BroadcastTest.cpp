@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,47 @@ TEST_F(Broadcast, HangingReceiverCostsTheSenderOnlyTheBound) {
     EXPECT_LT(spent, 10s);
     EXPECT_EQ(hung.ReadLine(), "got Gamma_NotifyMsg 9 0");
     EXPECT_EQ(healthy.ReadLine(), "got Gamma_NotifyMsg 9 0");
+}
+
+// Idle connections, far more than a backlog holds, do not shut out a sender
+// that speaks: it is answered while they still wait.
+TEST_F(Broadcast, FloodOfIdleConnectionsDoesNotLoseAMessage) {
+    Inbox inbox;
+    platform::BroadcastListener listener(inbox.Callback(), "Flood");
+    ASSERT_TRUE(listener.IsListening());
+    std::string path;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.Folder()))
+        if (entry.path().filename().string().starts_with("Flood."))
+            path = entry.path().string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            break;
+        }
+        idle.push_back(fd);
+    }
+    EXPECT_GT(idle.size(), 16u);
+    EXPECT_EQ(platform::BroadcastDeviceNotice("Flood", WM_DEVICECHANGE, DBT_DEVNODES_CHANGED), 1);
+    EXPECT_TRUE(inbox.Take());
+    for (const int fd : idle)
+        ::close(fd);
+}
+
+TEST_F(Broadcast, MutexHeldIsSeenWithoutTakingIt) {
+    EXPECT_FALSE(platform::IsMutexHeld("Quillon_Mutex")) << "no lock file yet";
+    HANDLE mutex = CreateMutex(nullptr, FALSE, "Quillon_Mutex");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(platform::IsMutexHeld("Quillon_Mutex"));
+    CloseHandle(mutex);
+    EXPECT_FALSE(platform::IsMutexHeld("Quillon_Mutex"));
+    mutex = CreateMutex(nullptr, FALSE, "Quillon_Mutex");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the query took nothing";
+    CloseHandle(mutex);
 }
 
 TEST_F(Broadcast, SocketOfAnEndedInstanceIsRemoved) {

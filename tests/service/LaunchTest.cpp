@@ -151,6 +151,24 @@ TEST(LaunchUtilityTest, ProgramOutsideTheFolderIsRefusedAndNotStarted) {
     EXPECT_FALSE(std::filesystem::exists(dir / "record"));
 }
 
+// Told to start itself, the launcher would start copies without end: the
+// launcher's own file is refused however it is named. (The running test
+// program stands for the launcher; its filter keeps a copy started by a
+// faulty check from running anything.)
+TEST(LaunchUtilityTest, TheLauncherItselfIsRefusedAlsoThroughLinks) {
+    TempDir dir;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::filesystem::create_symlink(self, dir / "Self");
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink(dir / "Self", dir / "sub/Again");
+    for (const char* name : {"Self", "sub/Again"}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LaunchUtility(dir.Folder(), name, "--gtest_filter=NoTestAtAll"));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                    HasSubstr("names the launcher itself"));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace service_test;
 using testsupport::ParamName;
 
@@ -55,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    "[Setting]\nDevShortName=X\n[Product]\nParameter=/UI\n",
                                    "XKM770Q", "VantorCfg.exe", "/Service"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A settings file that is a FIFO or a link to a device is not waited on or
+// read without end: the defaults hold and the reason is on standard error.
+TEST(PelvarSettingsFile, NoRegularFileGivesDefaults) {
+    for (const bool fifo : {true, false}) {
+        TempDir dir;
+        const std::string path = dir / "Pelvar.bin";
+        ASSERT_EQ(fifo ? ::mkfifo(path.c_str(), 0600) : ::symlink("/dev/zero", path.c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        const TPelvarSettings settings = ReadPelvarSettings(path.c_str());
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings.DevShortName, "XKM770Q");
+        EXPECT_EQ(settings.ExecutableFileName, "VantorCfg.exe");
+        EXPECT_EQ(settings.Parameter, "/Service");
+        EXPECT_NE(error.find(path + " is not a regular file; default settings are used."),
+                  std::string::npos)
+            << error;
+    }
+}
 
 // The service object, built as the application object builds it, from a
 // program that lives in a private folder.

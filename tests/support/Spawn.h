@@ -1,6 +1,8 @@
 #pragma once
 // Starting and waiting for a program in multi-process tests.
 
+#include "tests/support/StartProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,33 +11,14 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace testsupport {
 
 // Starts program with args, in this process's environment with overrides
 // set; -1 (and a test failure) when it cannot be started.
 inline pid_t SpawnWithEnvironment(const std::string& program, std::vector<std::string> args,
                                   const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (!overrides.count(entry.substr(0, entry.find('='))))
-            envText.push_back(entry);
-    }
-    for (const auto& [key, value] : overrides)
-        envText.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : envText)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    std::vector<char*> argv{path.data()};
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = StartWithEnvironment(program, std::move(args), overrides);
+    EXPECT_GT(pid, 0) << "cannot start " << program;
     return pid;
 }
 

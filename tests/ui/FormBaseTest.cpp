@@ -23,10 +23,19 @@ TEST_F(FormBase, PositionOverrides) {
         const char* value; // null: no key
         TRect bounds;
     } cases[] = {
-        {"10,400", Bounds(10, 400, 75, 25)}, {"x,20", Bounds(20, 8, 75, 25)},
-        {"1,2,3,4,5", Bounds(1, 2, 3, 4)},   {" 7 , 9 ", Bounds(7, 9, 75, 25)},
-        {"   ", Bounds(5, 8, 75, 25)},       {"a,b", Bounds(5, 8, 75, 25)},
+        {"10,400", Bounds(10, 400, 75, 25)},
+        {"x,20", Bounds(20, 8, 75, 25)},
+        {"1,2,3,4,5", Bounds(1, 2, 3, 4)},
+        {" 7 , 9 ", Bounds(7, 9, 75, 25)},
+        {"   ", Bounds(5, 8, 75, 25)},
+        {"a,b", Bounds(5, 8, 75, 25)},
         {nullptr, Bounds(5, 8, 75, 25)},
+        // Beyond any screen: refused whole, the design position stays.
+        {"2147483647,2147483647,2147483647,2147483647", Bounds(5, 8, 75, 25)},
+        {"-2147483648,0", Bounds(5, 8, 75, 25)},
+        {"10,20,-5,4", Bounds(5, 8, 75, 25)},
+        {"10,20,40000,4", Bounds(5, 8, 75, 25)},
+        {"-100,32000,500,30", Bounds(-100, 32000, 500, 30)},
     };
     for (const Case& c : cases) {
         WriteSettings(c.value ? std::string("[FormMain_CtrlPos]\nLbStation=") + c.value + "\n"

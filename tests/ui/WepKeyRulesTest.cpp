@@ -5,6 +5,7 @@
 #include "core/Udefine.h"
 #include "vendor/include/VantorWLTypes.h"
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -151,12 +152,103 @@ TEST_F(WepKeyRules, TheAPPageDiffersOnlyWhereItSays) {
     EXPECT_TRUE(ap.UnselectedKeyShowsKey1);
     EXPECT_FALSE(wizard.EveryKeyClearsPhrase);
     EXPECT_TRUE(ap.EveryKeyClearsPhrase);
+    EXPECT_TRUE(wizard.ChecksEveryKey);
+    EXPECT_FALSE(ap.ChecksEveryKey);
+    EXPECT_TRUE(wizard.AsciiPrintableOnly);
+    EXPECT_FALSE(ap.AsciiPrintableOnly);
 
     // Key captions come from each page's own section.
     WriteStrings("[FrameWEP]\nLbKey2=Wizard key two\n[FrameAPCfg]\nLbKey2=AP key two\n");
     EXPECT_EQ(KeyCaption(GlobalVar, wizard, 1).str(), "Wizard key two");
     EXPECT_EQ(KeyCaption(GlobalVar, ap, 1).str(), "AP key two");
     EXPECT_EQ(KeyCaption(GlobalVar, ap, 3).str(), "Key 4");
+}
+
+// All four keys on Next: the transmit key sets the format; on the wizard
+// every other key that is not empty must match it, and ASCII keys must be
+// printable ASCII; the AP page tests the transmit key only.
+TEST_F(WepKeyRules, TheWizardTestsEveryKeyThatIsNotEmpty) {
+    struct Case {
+        const char* what;
+        WepPageKind page;
+        int transmit;
+        std::array<const char*, 4> keys;
+        int format; // -1 refused
+        int key;    // the refused key
+        WepKeyError error;
+    };
+    const char* const hex = "0a1b2c3d4e";
+    const Case cases[] = {
+        {"empty keys stay empty", WepPageKind::Wizard, 1, {"", hex, "", ""}, kfHex, 1, keNone},
+        {"all hex", WepPageKind::Wizard, 0, {hex, hex, hex, hex}, kfHex, 0, keNone},
+        {"ASCII transmit key, hex key 3",
+         WepPageKind::Wizard,
+         0,
+         {"abcde", "", hex, ""},
+         -1,
+         2,
+         keLength},
+        {"hex transmit key, ASCII key 4",
+         WepPageKind::Wizard,
+         0,
+         {hex, "", "", "abcde"},
+         -1,
+         3,
+         keLength},
+        {"short key 2", WepPageKind::Wizard, 0, {hex, "0a1b", "", ""}, -1, 1, keLength},
+        {"key 3 not hex", WepPageKind::Wizard, 0, {hex, "", "0a1b2c3d4z", ""}, -1, 2, keHex},
+        {"wrong transmit key named first",
+         WepPageKind::Wizard,
+         2,
+         {"x", "", "0a1b", ""},
+         -1,
+         2,
+         keLength},
+        {"non-ASCII transmit key",
+         WepPageKind::Wizard,
+         0,
+         {"ab\xc3\xa9", "", "", ""},
+         -1,
+         0,
+         keLength},
+        {"control character in key 2",
+         WepPageKind::Wizard,
+         0,
+         {"abcde", "ab\tde", "", ""},
+         -1,
+         1,
+         keLength},
+        {"AP page: transmit key only",
+         WepPageKind::APConfig,
+         0,
+         {hex, "0a1b", "abcde", ""},
+         kfHex,
+         0,
+         keNone},
+        {"AP page: ASCII not examined",
+         WepPageKind::APConfig,
+         0,
+         {"ab\tde", "", "", ""},
+         kfASCII,
+         0,
+         keNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnsiString keys[4] = {c.keys[0], c.keys[1], c.keys[2], c.keys[3]};
+        const WepKeysCheck check = ValidateKeys(WepRulesOf(c.page), wep64, keys, c.transmit);
+        EXPECT_EQ(check.Format, c.format);
+        EXPECT_EQ(check.Key, c.key);
+        EXPECT_EQ(check.Error, c.error);
+    }
+}
+
+TEST_F(WepKeyRules, PrintableAsciiIsCountedInBytes) {
+    EXPECT_TRUE(IsPrintableAscii(""));
+    EXPECT_TRUE(IsPrintableAscii(" ~correct horse battery!"));
+    EXPECT_FALSE(IsPrintableAscii("caf\xc3\xa9"));
+    EXPECT_FALSE(IsPrintableAscii("tab\there"));
+    EXPECT_FALSE(IsPrintableAscii("del\x7f"));
 }
 
 } // namespace

@@ -54,9 +54,14 @@ TEST_F(MainWindow, ShowPageAndProfilePageCodes) {
     EXPECT_FALSE(form->FrameLinkInfo1->Visible());
     EXPECT_EQ(form->PageBackground, FormRes->ImgMainSurvey);
 
+    // Without an engine the profile page cannot open the wizard for the
+    // survey and refuses: the window stays where it was.
     Post(ncProfilePage, pfFromSurvey);
-    EXPECT_EQ(form->CurrentPage, form->FrameProfile1);
+    EXPECT_EQ(form->CurrentPage, form->FrameSurvey1);
     EXPECT_EQ(Took(form->FrameProfile1), Strings{"Enter FrameSurvey1 0 512"});
+    Post(ncShowPage, pgProfile);
+    EXPECT_EQ(form->CurrentPage, form->FrameProfile1);
+    EXPECT_EQ(Took(form->FrameProfile1), Strings{"Enter FrameSurvey1 0 0"});
 
     // The page shown leaves and enters itself again; a page number outside
     // 1 to 4 does nothing.

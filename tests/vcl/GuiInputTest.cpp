@@ -166,6 +166,20 @@ TEST(GuiInput, ComboOnSelectOnlyForTheUsersChoice) {
     EXPECT_EQ(combo->Items()->IndexOfObject(&item1), 0);
 }
 
+TEST(GuiInput, ComboItemsAddedInCodeSelectNothing) {
+    TForm form(nullptr);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->Add("one");
+    combo->Items()->Insert(0, "zero");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->SetItemIndex(1);
+    combo->Items()->Insert(0, "first");
+    EXPECT_EQ(combo->ItemIndex(), 2) << "a selection moves with its item";
+    EXPECT_EQ(combo->Text(), "one");
+}
+
 TEST(GuiInput, CheckBoxAndRadioButtonClickWhenChangedInCode) {
     TForm form(nullptr);
     auto* check = new TCheckBox(&form);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,25 @@ QByteArray WithFrameSize(QByteArray jpeg, int w, int h) {
     return jpeg;
 }
 
+// A progressive picture whose last scan is repeated: the decoder accepts
+// each repetition with a warning, so such a file costs one pass per copy.
+QByteArray WithRepeatedScan(int copies) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(20, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = bytes.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    EXPECT_GT(lastScan, 0);
+    EXPECT_GT(end, lastScan);
+    const QByteArray scan = bytes.mid(lastScan, end - lastScan);
+    return bytes.left(end) + scan.repeated(copies) + bytes.mid(end);
+}
+
 void Load(TJPEGImage& image, const QByteArray& bytes) {
     image.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size()));
@@ -63,6 +83,20 @@ TEST(GuiPicture, JpegDecodesToItsPixels) {
     EXPECT_NEAR(c.red(), 200, 8);
     EXPECT_NEAR(c.green(), 30, 8);
     EXPECT_NEAR(c.blue(), 40, 8);
+}
+
+TEST(GuiPicture, JpegWithFarMoreScansThanAnyPictureIsRefused) {
+    TJPEGImage image;
+    Load(image, WithRepeatedScan(5)); // a few extra scans still decode
+    EXPECT_EQ(image.Width(), 64);
+    TJPEGImage hostile;
+    try {
+        Load(hostile, WithRepeatedScan(3000));
+        ADD_FAILURE() << "a picture of 3000 scans was decoded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 100 scans"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(hostile.Width(), 0);
 }
 
 TEST(GuiPicture, DamagedOrHugeJpegRaisesEInvalidGraphicAndThePictureStays) {

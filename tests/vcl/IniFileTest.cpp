@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +27,17 @@ std::vector<std::string> Items(const TStringList& list) {
         out.push_back(list[i].str());
     }
     return out;
+}
+
+std::vector<std::string> Temporaries(const ScratchDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -293,12 +305,23 @@ TEST_F(IniFileTest, CrashBetweenTemporaryWriteAndRenameLeavesOldFileWhole) {
     ini.crash = ProbedIniFile::Crash::Throw;
     EXPECT_THROW(ini.WriteString("Setting", "HWID1", "new"), EIniFileException);
     EXPECT_EQ(ReadWhole(path), original);
-    // The failed rewrite cleaned up its temporary file; the crashed one could not.
-    int temporaries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    // The failed rewrite cleaned up its own temporary file and the one the
+    // crashed writer left, whose process is gone.
+    EXPECT_EQ(Temporaries(dir), std::vector<std::string>{});
+}
+
+TEST_F(IniFileTest, TemporariesOfLiveWritersAndOtherFilesStay) {
+    WriteWhole(path, "[S]\na=1\n");
+    const std::vector<std::string> kept = {
+        "Torvane.bin.tmp-1-0",                                   // its writer (init) still runs
+        "Other.bin.tmp-999999999-0",                             // another settings file's
+        "Torvane.bin.tmp-" + std::to_string(::getpid()) + "-77", // this process's own
+    };
+    for (const std::string& name : kept) {
+        WriteWhole(dir.File(name), "x");
     }
-    EXPECT_EQ(temporaries, 1);
+    TIniFile(path).WriteString("S", "b", "2");
+    EXPECT_EQ(Temporaries(dir).size(), kept.size());
 }
 
 constexpr int kWritesEach = 150;
@@ -379,6 +402,136 @@ TEST_F(IniFileTest, UnusableFileRaisesInsteadOfReadingEmpty) {
     TIniFile ini(path);
     EXPECT_THROW(ini.ReadString("S", "k", ""), EIniFileException);
     EXPECT_THROW(ini.WriteString("S", "k", "v"), EIniFileException);
+}
+
+// What stands where the settings file should be: none of these is read or
+// written, and nothing is created beside what a link points to.
+struct HostileFileCase {
+    const char* label;
+    const char* problem;
+};
+
+class HostileIniFileTest : public ::testing::TestWithParam<HostileFileCase> {
+protected:
+    void SetUp() override {
+        const std::string label = GetParam().label;
+        if (label == "Fifo") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else if (label == "LinkToDevZero") {
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        } else if (label == "Folder") {
+            std::filesystem::create_directory(path);
+        } else if (label == "FarTooLarge") {
+            // A sparse file: its size alone refuses it.
+            WriteWhole(path, "[S]\nk=v\n");
+            std::filesystem::resize_file(path, TIniFile::MaxFileBytes + 1);
+        }
+    }
+    ScratchDir dir;
+    const std::string path = dir.File("Torvane.bin");
+};
+
+TEST_P(HostileIniFileTest, IsRefusedWithItsReasonAndNeverWritten) {
+    const TIniFile reader(path);
+    EXPECT_NE(reader.ReadProblem().str().find(GetParam().problem), std::string::npos)
+        << reader.ReadProblem().str();
+    EXPECT_THROW(reader.ReadString("S", "k", "dflt"), EIniFileException);
+    TIniFile writer(path);
+    EXPECT_THROW(writer.WriteString("S", "k", "v"), EIniFileException);
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.lock"));
+    EXPECT_EQ(Temporaries(dir), std::vector<std::string>{});
+    if (GetParam().label == std::string("FarTooLarge")) {
+        EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxFileBytes + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileIniFileTest,
+    ::testing::Values(HostileFileCase{"Fifo", "is not a regular file"},
+                      HostileFileCase{"LinkToDevZero", "is not a regular file"},
+                      HostileFileCase{"Folder", "is not a regular file"},
+                      HostileFileCase{"FarTooLarge", "is larger than 8388608 bytes"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
+    const std::string original = "[S]\nk=old\n";
+    for (const bool privateFile : {false, true}) {
+        WriteWhole(path, original);
+        ::chmod(path.c_str(), 0444);
+        TIniFile ini(path, privateFile);
+        EXPECT_THROW(ini.WriteString("S", "k", "new"), EIniFileException);
+        EXPECT_THROW(ini.DeleteKey("S", "k"), EIniFileException);
+        EXPECT_EQ(ReadWhole(path), original);
+        EXPECT_EQ(ModeOf(path), 0444u);
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
+        ::chmod(path.c_str(), 0644);
+        std::filesystem::remove(path);
+    }
+}
+
+// Reads keep seeing the file as it is on disk, whatever changed it: a rename
+// of a new file of the same size, or an edit in place that keeps size and
+// modification time.
+TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsOnDisk) {
+    WriteWhole(path, "[S]\nk=1\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+
+    const std::string fresh = dir.File("fresh");
+    WriteWhole(fresh, "[S]\nk=2\n");
+    ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
+
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "3", 1, 6), 1);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "3");
+
+    TIniFile(path).WriteString("S", "k", "4");
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "4");
+    std::filesystem::remove(path);
+    EXPECT_EQ(ini.ReadString("S", "k", "gone"), "gone");
+}
+
+// Large sections keep every rule: the first of duplicates wins in any case of
+// the name, and a whole-section write keeps comments and order.
+TEST_F(IniFileTest, LargeSectionsKeepTheLookupRules) {
+    std::string text = "[Big]\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    text += "KEY7=late\n; note\n[big]\nKey1=second section\n[Other]\nKey1=o\n";
+    WriteWhole(path, text);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("BIG", "key7", ""), "7");
+    EXPECT_EQ(ini.ReadString("big", "Key19999", ""), "19999");
+    EXPECT_EQ(ini.ReadString("Other", "key1", ""), "o");
+    TStringList keys;
+    ini.ReadSection("Big", &keys);
+    EXPECT_EQ(keys.Count(), 20000);
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(Items(sections), (std::vector<std::string>{"Big", "Other"}));
+
+    TStringList values;
+    for (int i = 0; i < 20000; ++i) {
+        values.Add(AnsiString::Fmt("N%d=%d", i % 10000, i));
+    }
+    ini.WriteSection("Big", &values);
+    EXPECT_EQ(ini.ReadString("Big", "N3", ""), "10003") << "the last of duplicates written wins";
+    EXPECT_FALSE(ini.ValueExists("Big", "Key7"));
+    ini.ReadSection("Big", &keys);
+    EXPECT_EQ(keys.Count(), 10000);
+    EXPECT_EQ(keys[0], "N0");
+    EXPECT_EQ(keys[9999], "N9999");
+    EXPECT_NE(ReadWhole(path).find("N9999=19999\n; note\n[big]\n"), std::string::npos);
 }
 
 } // namespace

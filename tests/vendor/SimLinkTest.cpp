@@ -207,7 +207,11 @@ TEST_F(SimLink, JoinsOnlyWithTheRightCredentials) {
         add("802.1x wrong password", p, false);
         Put(p.LoginPassword, "wonderland");
         Put(p.sCertAuthority, "Example Public CA");
+        add("802.1x, another authority, server not validated", p, true);
+        p.ValidateServerCert = 1;
         add("802.1x, server certificate of another authority", p, false);
+        Put(p.sCertAuthority, "");
+        add("802.1x, server validated without an authority", p, false);
         Put(p.sCertAuthority, "Campus Root CA");
         add("802.1x, trusted server authority", p, true);
         p.MS8021xAuthMode = eapTLS;

@@ -91,6 +91,12 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         {{"add-ap", "New", "Channel"}, 2, "'Channel' is no Key=Value"},
         {{"add-ap", "New", "Security=123"}, 1, "add-ap: [Network New] a pre-shared key"},
         {{"remove-ap", "Nowhere"}, 1, "no network with the SSID Nowhere"},
+        // A line break would add a network of its own to the state file.
+        {{"key", "Home-WPA2", "pass phrase\n[Network Evil]\nSSID=Evil\nBSSID=02:00:00:00:00:09"},
+         2,
+         "argument 2 holds a control character"},
+        {{"add-ap", "Tab\tName"}, 2, "argument 1 holds a control character"},
+        {{"move", "Home-WPA2", "-50\r"}, 2, "argument 2 holds a control character"},
     };
     ASSERT_EQ(Run({"state"}).exitCode, 0);
     const std::string before = ReadText(dir_ / "world.state");
@@ -102,6 +108,24 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
     }
     EXPECT_EQ(ReadText(dir_ / "world.state"), before);
     EXPECT_EQ(Run({"state"}).message.find("wonderland"), std::string::npos); // no secrets shown
+}
+
+// Live changes in a state file that no longer parses are not thrown away by
+// the next command: it is reported, and only "reset" starts afresh.
+TEST_F(Commands, StateThatDoesNotParseIsReportedNotReplaced) {
+    ASSERT_EQ(Run({"move", "Home-WPA2", "-60"}).exitCode, 0);
+    const std::string broken = ReadText(dir_ / "world.state") + "[Network]\nno key here\n";
+    WriteText(dir_ / "world.state", broken);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"state"}, {"move", "Home-WPA2", "-50"}}) {
+        const auto result = Run(args);
+        EXPECT_EQ(result.exitCode, 1) << args[0];
+        EXPECT_EQ(result.message.rfind(dir_ / "world.state", 0), 0u) << result.message;
+        EXPECT_NE(result.message.find("vantorsim reset"), std::string::npos) << result.message;
+        EXPECT_EQ(ReadText(dir_ / "world.state"), broken);
+    }
+    EXPECT_EQ(Run({"reset"}).exitCode, 0);
+    EXPECT_EQ(Run({"state"}).exitCode, 0);
 }
 
 TEST_F(Commands, RunningLibraryFollowsTheWorld) {

@@ -1,10 +1,16 @@
 #pragma once
-// Wizard page: the end, activate now or later.
-// For now a plain wizard page with its background and buttons.
+// Wizard final page, shown after a profile was stored: activate it now or
+// later.
 
-#include "ui/wizard/WizardPlaceholder.h"
+#include "ui/pages/StationPageKit.h"
 
-class TFrameActive : public TWizardPlaceholder {
+class TFrameActive : public TSkinnedPage {
 public:
     explicit TFrameActive(TComponent* AOwner);
+
+    TEllipsisLabel* LbMsg = nullptr;
+    TQVBitmapBtn* BtnActNow = nullptr;
+    TQVBitmapBtn* BtnActLater = nullptr;
+
+    void InitPage() override;
 };

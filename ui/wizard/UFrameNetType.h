@@ -1,12 +1,90 @@
 #pragma once
-// Wizard page: profile name, SSID and network type.
-// For now a plain wizard page with its background and buttons.
+// Wizard page: the profile's name and SSID, infrastructure or ad hoc, and a
+// small scan list of its own from which a network can be taken over.
 
-#include "ui/wizard/WizardPlaceholder.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "controls/SortLv.h"
+#include "ui/PropertyPageFrameUnit.h"
+#include "vcl/ExtCtrls.h"
+#include "vendor/include/VantorWLTypes.h"
 
-class TFrameNetType : public TWizardPlaceholder {
+#include <memory>
+#include <vector>
+
+class CNICAdapter;
+
+class TFrameNetType : public TPropertyPageFrame {
 public:
     explicit TFrameNetType(TComponent* AOwner);
-    // The name the edited profile had, allowed again by the duplicate-name check.
+    ~TFrameNetType() override;
+
+    TImage* ImgBG = nullptr;
+    TEllipsisLabel* LbEdtMode = nullptr;
+    TEllipsisLabel* LbName = nullptr;
+    TEllipsisLabel* LbSSID = nullptr;
+    TEllipsisLabel* LbNetType = nullptr;
+    TRadioButton* RBtnInfra = nullptr;
+    TEllipsisLabel* LbInfra = nullptr;
+    TEllipsisLabel* LblInfra = nullptr;
+    TRadioButton* RBtnAdHoc = nullptr;
+    TEllipsisLabel* LbAdHoc = nullptr;
+    TEllipsisLabel* LblAdHoc = nullptr;
+    TEdit* EdtName = nullptr;
+    TEdit* EdtSSID = nullptr;
+    TEllipsisLabel* LbScan = nullptr;
+    TSortLv* LvSite = nullptr;
+    TPanel* PlSearch = nullptr;
+    TQVBitmapBtn* BtnNext = nullptr;
+    TQVBitmapBtn* BtnExit = nullptr;
+    TQVBitmapBtn* BtnScan = nullptr;
+    TQVBitmapBtn* BtnSelect = nullptr;
+    TTimer* TimerSurvey = nullptr;
+
+    // The name the edited profile had when the wizard started; the
+    // duplicate-name check lets an edited profile keep it.
     AnsiString EntryName;
+
+    void InitPage() override;
+    void DonePage() override;
+    void ResetPage() override;
+    bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
+    bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
+    void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
+    void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
+    void WndProc(TMessage& message) override;
+
+    void LbInfraClick(TObject* Sender);
+    void LbAdHocClick(TObject* Sender);
+    void LvSiteSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void LvSiteColumnClick(TObject* Sender, TListColumn* Column);
+    void LvSiteCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare);
+    void LvSiteCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState State,
+                              bool& DefaultDraw);
+    void BtnScanClick(TObject* Sender);
+    void BtnSelectClick(TObject* Sender);
+    void TimerSurveyTimer(TObject* Sender);
+
+    void BeginSurvey(CNICAdapter* adapter);
+    void FillSiteList(const std::vector<NDIS_WLAN_BSSID_EX>& entries);
+    void ClearSiteList();
+    void UpdateCurrentBss();
+    // Shows the check's message and answers false when the name may not be
+    // used.
+    bool CheckProfileName(const AnsiString& name);
+
+    CNICAdapter* Adapter() const { return adapter_; }
+    int Flags() const { return flags_; }
+
+private:
+    void CreateControls();
+    TEllipsisLabel* AddLabel(const char* name, int left, int top, int width, const char* caption,
+                             bool bold);
+    void RefuseWith(const char* key, const char* text);
+
+    // The site entries the rows point to, owned here.
+    std::vector<std::unique_ptr<NDIS_WLAN_BSSID_EX>> entries_;
+    CNICAdapter* adapter_ = nullptr;
+    int flags_ = 0;
+    WLStatus linkStatus_{};
 };

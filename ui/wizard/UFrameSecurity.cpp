@@ -1,8 +1,134 @@
 #include "ui/wizard/UFrameSecurity.h"
 
+#include "core/UNICAdapter.h"
+#include "core/Udefine.h"
 #include "ui/UFormRes.h"
+#include "ui/UtilityGui.h"
+#include "ui/wizard/WizardLayout.h"
 
-TFrameSecurity::TFrameSecurity(TComponent* AOwner)
-    : TWizardPlaceholder(
-          AOwner, "FrameSecurity", [] { return FormRes->ImgFrProfSet; },
-          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}
+namespace {
+
+const char* const kSection = "FrameSecurity";
+
+struct SecurityChoiceRow {
+    const NICKey::BoolKey& setting;
+    CommonTextIndex text;
+    int type;
+    bool infrastructureOnly;
+};
+
+// In the order the list shows them; LEAP is never offered.
+const SecurityChoiceRow kChoices[] = {
+    {NICKey::EnableNone, ctEncrypt_None, stNone, false},
+    {NICKey::EnableWEP, ctEncrypt_WEP, stWEP, false},
+    {NICKey::EnableWPA, ctEncrypt_WPA, stWPA, true},
+    {NICKey::EnableWPA2, ctEncrypt_WPA2, stWPA2, true},
+    {NICKey::EnableWPA_PSK, ctEncrypt_WPA_PSK, stWPAPSK, true},
+    {NICKey::EnableWPA2_PSK, ctEncrypt_WPA2_PSK, stWPA2PSK, true},
+    {NICKey::EnableRADIUS, ctEncrypt_Radius, stRADIUS, true},
+};
+
+} // namespace
+
+int TwinSecurityType(int type) {
+    switch (type) {
+    case stWPA:
+        return stWPA2;
+    case stWPA2:
+        return stWPA;
+    case stWPAPSK:
+        return stWPA2PSK;
+    case stWPA2PSK:
+        return stWPAPSK;
+    default:
+        return -1;
+    }
+}
+
+TFrameSecurity::TFrameSecurity(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+    SetName("FrameSecurity");
+    SetBounds(0, 0, 595, 317);
+    ImgBG = new TImage(this);
+    ImgBG->SetName("ImgBG");
+    ImgBG->SetParent(this);
+    ImgBG->SetBounds(0, 0, 595, 317);
+    LbSecuritySet = AddPageLabel(this, "LbSecuritySet", 33, 44, 528, 16, "Security Settings",
+                                 PageLabelKind::Title);
+    LbSecurity = AddPageLabel(this, "LbSecurity", 61, 85, 140, 13, "Encryption Type",
+                              PageLabelKind::Caption);
+    CmbSecurity = AddPageCombo(this, "CmbSecurity", 206, 81, 0);
+    BtnBack = AddPageButton(this, "BtnBack", 341, 236);
+    BtnNext = AddPageButton(this, "BtnNext", 407, 236);
+    BtnExit = AddPageButton(this, "BtnExit", 473, 236);
+}
+
+void TFrameSecurity::InitPage() {
+    LoadTexts(kSection);
+    if (FormRes) {
+        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
+        SkinPageButton(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
+        SkinPageButton(BtnNext, FormRes->ImgBtnNext, FormRes->ImgBtnNextOn);
+        SkinPageButton(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
+        AddMarkImage(LbSecurity, FormRes->ImgMark);
+    }
+    AlignButtonsRight({BtnBack, BtnNext, BtnExit}, 531);
+    ResetPage();
+    TPropertyPageFrame::InitPage();
+}
+
+bool TFrameSecurity::EnterPage(TPropertyPageFrame* from, int kind, int param) {
+    FillSecurityCombo();
+    const int type = GlobalVar.EditProf.EncryptionMethod;
+    if (!ComboSelectByData(CmbSecurity, type)) {
+        const int twin = TwinSecurityType(type);
+        if (!(twin >= 0 && ComboSelectByData(CmbSecurity, twin)) &&
+            CmbSecurity->Items()->Count() > 0)
+            CmbSecurity->SetItemIndex(0);
+    }
+    return TPropertyPageFrame::EnterPage(from, kind, param);
+}
+
+bool TFrameSecurity::LeavePage(TPropertyPageFrame* to, int kind, int param) {
+    if (kind == pdForward) {
+        WLProfile& profile = GlobalVar.EditProf;
+        const int chosen = SelectedItemValue(CmbSecurity, stNone);
+        // Credentials belong to the type they were entered for; the same
+        // type keeps them, so Back and Next do not lose what was typed.
+        if (chosen != profile.EncryptionMethod) {
+            CQVGlobalVar::ClearSecurity(&profile);
+            profile.EncryptionMethod = chosen;
+        }
+    }
+    return TPropertyPageFrame::LeavePage(to, kind, param);
+}
+
+void TFrameSecurity::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
+    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+        adapter_ = adapter;
+    } else if (kind == akDetach) {
+        ResetPage();
+        adapter_ = nullptr;
+    }
+    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+}
+
+void TFrameSecurity::WndProc(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND) {
+        message.Result = 1;
+        return;
+    }
+    TPropertyPageFrame::WndProc(message);
+}
+
+void TFrameSecurity::FillSecurityCombo() {
+    CmbSecurity->Clear();
+    if (!adapter_)
+        return;
+    const bool infrastructure = GlobalVar.EditProf.NetworkMode == Ndis802_11Infrastructure;
+    for (const SecurityChoiceRow& row : kChoices) {
+        if (row.infrastructureOnly && !infrastructure)
+            continue;
+        if (adapter_->ReadSet(row.setting))
+            CmbSecurity->Items()->AddObject(GlobalVar.CommonStr[row.text], ItemData(row.type));
+    }
+}

@@ -1,8 +1,169 @@
 #include "ui/wizard/UFrameWlMode.h"
 
+#include "core/UNICAdapter.h"
+#include "core/Udebug.h"
+#include "core/Udefine.h"
+#include "core/Uutility.h"
 #include "ui/UFormRes.h"
+#include "ui/UtilityGui.h"
+#include "ui/wizard/WizardLayout.h"
 
-TFrameWlMode::TFrameWlMode(TComponent* AOwner)
-    : TWizardPlaceholder(
-          AOwner, "FrameWlMode", [] { return FormRes->ImgFrProfSet; },
-          TWizardPlaceholder::wbBack | TWizardPlaceholder::wbNext | TWizardPlaceholder::wbExit) {}
+#include <array>
+
+namespace {
+
+const char* const kSection = "FrameWlMode";
+
+} // namespace
+
+TFrameWlMode::TFrameWlMode(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
+    SetName("FrameWlMode");
+    SetBounds(0, 0, 595, 317);
+    ImgBG = new TImage(this);
+    ImgBG->SetName("ImgBG");
+    ImgBG->SetParent(this);
+    ImgBG->SetBounds(0, 0, 595, 317);
+    LbWlSet =
+        AddPageLabel(this, "LbWlSet", 33, 44, 528, 16, "Wireless Settings", PageLabelKind::Title);
+    LbMode = AddPageLabel(this, "LbMode", 61, 85, 140, 13, "Wireless Mode", PageLabelKind::Caption);
+    LbChannel =
+        AddPageLabel(this, "LbChannel", 61, 109, 140, 13, "Channel", PageLabelKind::Caption);
+    CmbAdHocMode = AddPageCombo(this, "CmbAdHocMode", 206, 81, 0);
+    CmbAdHocMode->OnSelect = [this](TObject* sender) { CmbAdHocModeSelect(sender); };
+    CmbChannel = AddPageCombo(this, "CmbChannel", 206, 105, 1);
+    BtnBack = AddPageButton(this, "BtnBack", 341, 236);
+    BtnNext = AddPageButton(this, "BtnNext", 407, 236);
+    BtnExit = AddPageButton(this, "BtnExit", 473, 236);
+}
+
+void TFrameWlMode::InitPage() {
+    LoadTexts(kSection);
+    if (FormRes) {
+        ImgBG->SetPicture(FormRes->ImgFrProfSet->Picture());
+        SkinPageButton(BtnBack, FormRes->ImgBtnBack, FormRes->ImgBtnBackOn);
+        SkinPageButton(BtnNext, FormRes->ImgBtnNext, FormRes->ImgBtnNextOn);
+        SkinPageButton(BtnExit, FormRes->ImgBtnExit, FormRes->ImgBtnExitOn);
+        AddMarkImage(LbMode, FormRes->ImgMark);
+        AddMarkImage(LbChannel, FormRes->ImgMark);
+    }
+    AlignButtonsRight({BtnBack, BtnNext, BtnExit}, 531);
+    ResetPage();
+    TPropertyPageFrame::InitPage();
+}
+
+bool TFrameWlMode::EnterPage(TPropertyPageFrame* from, int kind, int param) {
+    FillModeCombo();
+    const WLProfile& profile = GlobalVar.EditProf;
+    if (!ComboSelectByData(CmbAdHocMode, profile.AdHocBand) &&
+        !(adapter_ && ComboSelectByData(CmbAdHocMode, adapter_->DefBand)) &&
+        CmbAdHocMode->Items()->Count() > 0)
+        CmbAdHocMode->SetItemIndex(0);
+    CmbAdHocModeSelect(CmbAdHocMode);
+    ComboSelectByData(CmbChannel, profile.Channel);
+    return TPropertyPageFrame::EnterPage(from, kind, param);
+}
+
+bool TFrameWlMode::LeavePage(TPropertyPageFrame* to, int kind, int param) {
+    if (kind == pdForward) {
+        WLProfile& profile = GlobalVar.EditProf;
+        const WLProfile* defaults = adapter_ ? &adapter_->DefProf : nullptr;
+        profile.AdHocBand =
+            SelectedItemValue(CmbAdHocMode, defaults ? defaults->AdHocBand : profile.AdHocBand);
+        profile.Channel =
+            SelectedItemValue(CmbChannel, defaults ? defaults->Channel : profile.Channel);
+    }
+    return TPropertyPageFrame::LeavePage(to, kind, param);
+}
+
+void TFrameWlMode::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
+    if (kind == akAttach && adapter && (operateMode & 1) == 0) {
+        adapter_ = adapter;
+    } else if (kind == akDetach) {
+        ResetPage();
+        adapter_ = nullptr;
+    }
+    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+}
+
+void TFrameWlMode::WndProc(TMessage& message) {
+    if (message.Msg == WM_ERASEBKGND) {
+        message.Result = 1;
+        return;
+    }
+    TPropertyPageFrame::WndProc(message);
+}
+
+void TFrameWlMode::FillModeCombo() {
+    CmbAdHocMode->Clear();
+    if (!adapter_)
+        return;
+    const int usable = adapter_->GetUsableAdHocBand(GlobalVar.EditProf.ABGMode);
+    const CCommonString& texts = GlobalVar.CommonStr;
+    TComboItems* items = CmbAdHocMode->Items();
+    if (adapter_->ReadSet(NICKey::EnableAdHocG)) {
+        if (usable & bmB)
+            items->AddObject(texts[ct802B], ItemData(Ndis802_11DS));
+        if (usable & bmG)
+            items->AddObject(texts[ct802G], ItemData(Ndis802_11OFDM24));
+        if (usable & bmA)
+            items->AddObject(texts[ct802A], ItemData(Ndis802_11OFDM5));
+    } else {
+        if (usable & bmB)
+            items->AddObject("2.4 " + texts[ctGHz], ItemData(Ndis802_11DS));
+        if (usable & bmA)
+            items->AddObject("5 " + texts[ctGHz], ItemData(Ndis802_11OFDM5));
+    }
+}
+
+void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
+    CmbChannel->Clear();
+    if (!adapter_ || CmbAdHocMode->ItemIndex() < 0)
+        return;
+    int fallback = adapter_->DefChB;
+    switch (SelectedItemValue(CmbAdHocMode, 0)) {
+    case Ndis802_11DS:
+        FillChannelCombo(bmB, NICKey::AdHocChB);
+        break;
+    case Ndis802_11OFDM24:
+        FillChannelCombo(bmG, NICKey::AdHocChG);
+        break;
+    case Ndis802_11OFDM5:
+        FillChannelCombo(bmA, NICKey::AdHocChA);
+        fallback = adapter_->DefChA;
+        break;
+    default:
+        break;
+    }
+    if (!ComboSelectByData(CmbChannel, GlobalVar.EditProf.Channel))
+        ComboSelectByData(CmbChannel, fallback);
+    if (CmbChannel->ItemIndex() < 0 && CmbChannel->Items()->Count() > 0)
+        CmbChannel->SetItemIndex(0);
+}
+
+void TFrameWlMode::FillChannelCombo(int bandBit, const NICKey::TextKey& key) {
+    // The key followed by "_" and the domain wins over the plain key.
+    const AnsiString text = adapter_->ReadSet(key);
+    std::array<int, MaxChannels> channels{};
+    int count = 0;
+    if (!text.IsEmpty()) {
+        count = StrToIntArray(text, channels.data(), MaxChannels);
+    } else {
+        count = adapter_->GetAllowedCh(channels.data(), MaxChannels, bandBit);
+        // A count the buffer cannot hold, or a negative one, names no
+        // channel that was really filled in.
+        if (count < 0 || count > MaxChannels) {
+            DebugLog("TFrameWlMode::FillChannelCombo: channel count %d out of range", count);
+            count = 0;
+        }
+    }
+    TComboItems* items = CmbChannel->Items();
+    for (int i = 0; i < count; ++i) {
+        const int channel = channels[static_cast<std::size_t>(i)];
+        if (channel < 0)
+            break;
+        if (channel == 0)
+            items->AddObject(GlobalVar.CommonStr[ctAuto], ItemData(0));
+        else
+            items->AddObject(IntToStr(channel), ItemData(channel));
+    }
+}

@@ -1,10 +1,46 @@
 #pragma once
-// Wizard page: band and channel of an ad-hoc network.
-// For now a plain wizard page with its background and buttons.
+// Wizard page: the band and the channel of an ad-hoc network, from the bands
+// the adapter can use for ad hoc and the channels the settings or the
+// regulatory domain allow.
 
-#include "ui/wizard/WizardPlaceholder.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "core/NICSettings.h"
+#include "ui/PropertyPageFrameUnit.h"
 
-class TFrameWlMode : public TWizardPlaceholder {
+class CNICAdapter;
+
+class TFrameWlMode : public TPropertyPageFrame {
 public:
     explicit TFrameWlMode(TComponent* AOwner);
+
+    TImage* ImgBG = nullptr;
+    TEllipsisLabel* LbWlSet = nullptr;
+    TEllipsisLabel* LbMode = nullptr;
+    TEllipsisLabel* LbChannel = nullptr;
+    TComboBox* CmbAdHocMode = nullptr;
+    TComboBox* CmbChannel = nullptr;
+    TQVBitmapBtn* BtnBack = nullptr;
+    TQVBitmapBtn* BtnNext = nullptr;
+    TQVBitmapBtn* BtnExit = nullptr;
+
+    void InitPage() override;
+    bool EnterPage(TPropertyPageFrame* from, int kind, int param) override;
+    bool LeavePage(TPropertyPageFrame* to, int kind, int param) override;
+    void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
+    void WndProc(TMessage& message) override;
+
+    void FillModeCombo();
+    void CmbAdHocModeSelect(TObject* Sender);
+    // The channels of one band: the setting key + "_" + domain, else key,
+    // else those the domain allows.
+    void FillChannelCombo(int bandBit, const NICKey::TextKey& key);
+
+    CNICAdapter* Adapter() const { return adapter_; }
+
+    // Most channels a list holds.
+    static constexpr int MaxChannels = 256;
+
+private:
+    CNICAdapter* adapter_ = nullptr;
 };

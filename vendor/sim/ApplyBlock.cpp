@@ -45,6 +45,7 @@ ApplyBlock MakeApplyBlock(const WLProfile& p) {
     b.DefaultKey = p.DefaultKey;
     b.WPACipher = p.WPAEncryptionType;
     b.EapMethod = p.MS8021xAuthMode;
+    b.ValidateServerCert = p.ValidateServerCert;
     b.MacFilterMode = p.APMacFilterMode;
     b.HideSsid = p.ApSSIDHide;
     b.TxPowerLevel = p.FuncMode == pkAP ? p.APtxPwrLevel : p.txPwrLevel;

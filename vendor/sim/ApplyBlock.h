@@ -26,6 +26,7 @@ struct ApplyBlock {
     std::int32_t DefaultKey;
     std::int32_t WPACipher;
     std::int32_t EapMethod;
+    std::int32_t ValidateServerCert; // the server's certificate must come from CertAuthority
     std::int32_t MacFilterMode;
     std::int32_t HideSsid;
     std::int32_t TxPowerLevel;

@@ -118,8 +118,12 @@ std::string Simulator::Refusal(const ApplyBlock& b, const SimNetwork& n) {
         if (!cipherMatches()) {
             return "cipher differs";
         }
+        // A profile that validates the server trusts only a server whose
+        // certificate comes from its authority; one that does not (the
+        // user chose "Trust Any") trusts any server.
         const std::string ca = FromField(b.CertAuthority, sizeof b.CertAuthority);
-        if (!ca.empty() && !n.serverCA.empty() && !SameTextAscii(ca, n.serverCA)) {
+        if (b.ValidateServerCert != 0 &&
+            (ca.empty() || n.serverCA.empty() || !SameTextAscii(ca, n.serverCA))) {
             return "server certificate not trusted";
         }
         if (b.EapMethod == eapTLS) {

@@ -234,7 +234,13 @@ std::optional<World> StateStore::Open(std::string& error) {
     if (const auto text = ReadFile(statePath_, ignored)) {
         std::string parseError;
         auto world = ParseWorld(*text, parseError);
-        if (world && world->scenarioPath == scenarioPath_ &&
+        // A state that does not parse holds live changes nobody can read: it
+        // is reported and left for the user, never silently rebuilt.
+        if (!world) {
+            error = statePath_ + ": " + parseError + " (\"vantorsim reset\" starts afresh)";
+            return std::nullopt;
+        }
+        if (world->scenarioPath == scenarioPath_ &&
             world->scenarioStamp == FileStamp(scenarioPath_)) {
             stateText_ = *text;
             return world;

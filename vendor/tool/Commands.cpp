@@ -1,5 +1,6 @@
 #include "vendor/tool/Commands.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace vantorsim {
@@ -132,8 +133,20 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
     }
     const std::string& command = args[0];
     const auto wants = [&](std::size_t n) { return args.size() == n + 1; };
+    // The state file is line by line: a line break (or any control character)
+    // in a value would add lines of its own to the world.
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (std::any_of(args[i].begin(), args[i].end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte == 0x7F;
+            })) {
+            return Usage("argument " + std::to_string(i) + " holds a control character");
+        }
+    }
     std::string error;
-    if (!store.Open(error)) { // makes the state file when there is none yet
+    // Open makes the state file when there is none yet; "reset" replaces it
+    // whatever it holds, so a broken one can be started afresh.
+    if (command != "reset" && !store.Open(error)) {
         return Refused(error);
     }
 

@@ -1,0 +1,149 @@
+// The wizard's band page, summary page and, with the profile list page, a
+// save that the store refuses.
+
+#include "StationPagesFixture.h"
+#include "core/WLRecords.h"
+#include "ui/pages/UFrameProfile.h"
+#include "ui/wizard/UFrameConfirm.h"
+#include "ui/wizard/UFrameWireless.h"
+
+namespace pages_test {
+namespace {
+
+class BandPageTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        page = new TFrameWireless(mainForm.get());
+        page->SetName("FrameWireless1");
+        page->SetParent(mainForm.get());
+        page->InitPage();
+        adapter = MakeEngine();
+        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+    }
+    void Enter(int supportMode, int abgMode) {
+        adapter->SupportMode = supportMode;
+        GlobalVar.EditProf = WLProfile{};
+        GlobalVar.EditProf.NetworkMode = Ndis802_11Infrastructure;
+        GlobalVar.EditProf.ABGMode = abgMode;
+        GlobalVar.EditProf.AdHocBand = Ndis802_11DS;
+        page->EnterPage(nullptr, pdForward, 0);
+    }
+    TFrameWireless* page = nullptr;
+};
+
+TEST_F(BandPageTest, TicksTheProfilesBandsAndStoresTheChoiceAsAMode) {
+    Enter(wmABGTurbo, wmABGTurbo);
+    EXPECT_TRUE(page->ChkBand1->Checked());
+    EXPECT_TRUE(page->ChkBand2->Checked());
+    EXPECT_FALSE(page->ChkBand3->Visible());
+    EXPECT_EQ(page->LbBand1->Caption(), "2.4 GHz");
+    page->ChkBand2->SetChecked(false);
+    EXPECT_TRUE(page->LeavePage(nullptr, pdForward, 0));
+    EXPECT_EQ(GlobalVar.EditProf.ABGMode, 31);
+}
+
+TEST_F(BandPageTest, TagsFollowTheAdaptersBands) {
+    Enter(wmABG, wmABG);
+    EXPECT_EQ(page->ChkBand1->Tag(), 0x5);
+    EXPECT_EQ(page->ChkBand2->Tag(), 0x2);
+    EXPECT_TRUE(page->LeavePage(nullptr, pdForward, 0));
+    EXPECT_EQ(GlobalVar.EditProf.ABGMode, wmABG);
+    Enter(wmABG, 2); // 802.11a only
+    EXPECT_FALSE(page->ChkBand1->Checked());
+    EXPECT_TRUE(page->ChkBand2->Checked());
+}
+
+TEST_F(BandPageTest, NoBandTickedIsRefusedWithItsMessage) {
+    Enter(wmABG, wmABG);
+    page->ChkBand1->SetChecked(false);
+    page->ChkBand2->SetChecked(false);
+    EXPECT_FALSE(page->LeavePage(nullptr, pdForward, 0));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "No band was selected!\nAt least one band must be selected.");
+    EXPECT_EQ(GlobalVar.EditProf.ABGMode, wmABG);
+    EXPECT_TRUE(page->LeavePage(nullptr, pdBack, 0)); // going back checks nothing
+}
+
+TEST_F(BandPageTest, TheAdHocBandMovesToABandUsableWithTheNewMode) {
+    Enter(wmABG, wmABG);
+    GlobalVar.EditProf.AdHocBand = Ndis802_11OFDM24;
+    page->ChkBand1->SetChecked(false); // 5 GHz only: 802.11g is not usable
+    EXPECT_TRUE(page->LeavePage(nullptr, pdForward, 0));
+    EXPECT_EQ(GlobalVar.EditProf.AdHocBand, Ndis802_11OFDM5);
+    EXPECT_EQ(GlobalVar.EditProf.Channel, adapter->DefChA);
+}
+
+class SummaryPageTest : public PageFixture {};
+
+TEST_F(SummaryPageTest, ShowsTheEditingProfile) {
+    auto* page = new TFrameConfirm(mainForm.get());
+    page->SetParent(mainForm.get());
+    page->InitPage();
+    GlobalVar.EditProf = engine_test::Profile("home");
+    GlobalVar.EditProf.NetworkMode = Ndis802_11Infrastructure;
+    GlobalVar.EditProf.Channel = 6;
+    GlobalVar.EditProf.EncryptionMethod = stWEP;
+    page->EnterPage(nullptr, pdForward, 0);
+    EXPECT_EQ(page->LblSSID->Caption(), "home");
+    EXPECT_EQ(page->LblChannel->Caption(), GlobalVar.CommonStr[ctAuto]);
+    EXPECT_EQ(page->LblSecurity->Caption(), GlobalVar.EncryptText(stWEP));
+    GlobalVar.EditProf.NetworkMode = Ndis802_11IBSS;
+    page->EnterPage(nullptr, pdForward, 0);
+    EXPECT_EQ(page->LblChannel->Caption(), "6");
+    EXPECT_EQ(page->LblWlMode->Caption(), GlobalVar.CommonStr[ctAuto]); // no engine
+    GlobalVar.EditProf.Channel = 0;
+    page->EnterPage(nullptr, pdForward, 0);
+    EXPECT_EQ(page->LblChannel->Caption(), GlobalVar.CommonStr[ctAuto]);
+}
+
+// The wizard inside the profile list page, with the main form handing code 5
+// to the page as the main window does.
+class WizardSaveTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        page = new TFrameProfile(mainForm.get());
+        page->SetParent(mainForm.get());
+        page->InitPage();
+        engine_test::Fake().Add("home", pkStation);
+        adapter = MakeEngine();
+        adapter->SupportMode = wmBG;
+        page->AttachAdapter(adapter.get(), akAttach, pkStation);
+        mainForm->onSave = [this](int flags) { return page->SaveProfile(flags) ? 1 : 0; };
+    }
+    void ToSummary() {
+        TFrameProfSet* host = page->FrameProfSet1;
+        while (host->CurrentPage != host->FrameConfirm1)
+            host->BtnNext->Click();
+    }
+    TFrameProfile* page = nullptr;
+};
+
+TEST_F(WizardSaveTest, ARefusedStoreKeepsTheSummaryAndNamesTheReason) {
+    page->BtnAdd->Click();
+    ToSummary();
+    engine_test::Fake().failStore = true;
+    page->FrameProfSet1->FrameConfirm1->BtnSave->Click();
+    EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameConfirm1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "The profile could not be saved.\nThe profile store did not take the profile.");
+    EXPECT_FALSE(adapter->PendingPoint.CopyOut(nullptr));
+    EXPECT_EQ(page->LvProf->Items()->Count(), 1);
+}
+
+TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
+    page->LvProf->SetSelected(page->LvProf->Items()->Item(0));
+    page->BtnEdit->Click();
+    SetTextField(GlobalVar.EditProf.ProfileName, "renamed");
+    ToSummary();
+    page->FrameProfSet1->FrameConfirm1->BtnSave->Click();
+    EXPECT_EQ(page->FrameProfSet1->CurrentPage, page->FrameProfSet1->FrameActive1);
+    EXPECT_EQ(page->LvProf->Items()->Count(), 1);
+    EXPECT_EQ(page->LvProf->Items()->Item(0)->SubItems()->Strings(0), "renamed");
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"renamed"}));
+}
+
+} // namespace
+} // namespace pages_test
