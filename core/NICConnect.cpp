@@ -86,16 +86,13 @@ void CNICAdapter::DoConnect() {
         WLStatus status;
         std::memset(&status, 0, sizeof status);
         Lib().VantorWL_WLProfileToWLStatus(&profile, &status);
-        // The output tells whether the link came up: a profile the adapter
-        // took but could not join with (a wrong key) is not recorded as the
-        // last one, so it is not applied again at the next start.
+        // Whatever the adapter took is the user's last choice, even when the
+        // link does not come up at once (out of range, slow to join, a wrong
+        // key): the link page shows the link state, and the next start
+        // applies what the user chose last.
         std::int32_t linkUp = 0;
         if (Lib().VantorWL_SetWLANStatus(&linkUp, &status) != 1)
             return;
-        if (linkUp == 0) {
-            DebugLog("CNICAdapter::DoConnect: no link, not recorded");
-            return;
-        }
         const AnsiString name = TextField(profile.ProfileName);
         if (name != EditingProfileName)
             WriteSet(AnsiString(profile.FuncMode == pkStation ? NICKey::LastProf.Name

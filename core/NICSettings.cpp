@@ -3,6 +3,7 @@
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
 #include "vcl/IniFiles.h"
+#include "vcl/StringList.h"
 
 #include <exception>
 
@@ -34,17 +35,27 @@ void LogWriteFailure(const char* kind, const AnsiString& key, const AnsiString& 
 
 } // namespace
 
+// Without a hardware identifier the device has no sections of its own: its
+// keys read from "Setting" and its writes go nowhere (logged by the writer).
 CDeviceSettings::CDeviceSettings(CQVGlobalVar& global, const TDevInfo& device)
     : global_(global), hwidSection_(TextField(device.HWID)),
-      deviceSection_(AnsiString::Fmt("%s-%s", TextField(device.HWID).c_str(),
-                                     TextField(device.Index).c_str())) {}
+      deviceSection_(hwidSection_.IsEmpty() ? AnsiString()
+                                            : AnsiString::Fmt("%s-%s", hwidSection_.c_str(),
+                                                              TextField(device.Index).c_str())) {}
 
 AnsiString CDeviceSettings::SectionOf(const AnsiString& key) const {
     const TIniFile& ini = *global_.SetIni;
-    if (ini.ValueExists(deviceSection_, key))
-        return deviceSection_;
-    if (ini.ValueExists(hwidSection_, key))
-        return hwidSection_;
+    for (const AnsiString* section : {&deviceSection_, &hwidSection_}) {
+        if (section->IsEmpty())
+            continue;
+        try {
+            if (ini.ValueExists(*section, key))
+                return *section;
+        } catch (const EIniFileException&) {
+            // An identifier that cannot name a section lists no key; a file
+            // that cannot be read fails again at "Setting" and is logged there.
+        }
+    }
     return SettingSection;
 }
 
@@ -145,4 +156,19 @@ void CDeviceSettings::SetDeleteKey(const AnsiString& key) const {
         else
             DebugLog("SetDeleteKey <%s> exception: %s", key.c_str(), message.c_str());
     }
+}
+
+std::vector<AnsiString> CDeviceSettings::DeviceKeys() const {
+    std::vector<AnsiString> keys;
+    if (!global_.SetIni)
+        return keys;
+    try {
+        TStringList list;
+        global_.SetIni->ReadSection(deviceSection_, &list);
+        for (int i = 0; i < list.Count(); ++i)
+            keys.push_back(list.Strings(i));
+    } catch (const std::exception& failure) {
+        LogReadFailure("section", deviceSection_, FailureText(failure));
+    }
+    return keys;
 }

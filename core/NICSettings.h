@@ -11,6 +11,8 @@
 #include "vcl/AnsiString.h"
 #include "vendor/include/VantorWLTypes.h"
 
+#include <vector>
+
 namespace NICKey {
 
 struct IntKey {
@@ -140,6 +142,9 @@ public:
     void WriteSet(const AnsiString& key, const char* value) const;
     // Removes the key from the adapter's own section only.
     void SetDeleteKey(const AnsiString& key) const;
+    // The keys of the adapter's own section in file order; none when the
+    // file cannot be read.
+    std::vector<AnsiString> DeviceKeys() const;
 
 private:
     // The section that decides about key: the first that lists it.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,20 @@ const NICKey::IntKey& CountKey(ProfileKind kind) {
 
 AnsiString PositionKey(ProfileKind kind, int position) {
     return (kind == pkAP ? NICKey::APProfPrefix : NICKey::ProfPrefix) + IntToStr(position);
+}
+
+// The position a key names in the order of kind ("Prof7" is 7), else -1.
+int PositionOf(ProfileKind kind, const AnsiString& key) {
+    const std::string text = key.c_str();
+    const std::string prefix = kind == pkAP ? NICKey::APProfPrefix : NICKey::ProfPrefix;
+    if (text.size() <= prefix.size() || text.size() > prefix.size() + 5 ||
+        !SameText(AnsiString(text.substr(0, prefix.size()).c_str()), AnsiString(prefix.c_str())))
+        return -1;
+    const std::string digits = text.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos ||
+        (digits.size() > 1 && digits[0] == '0'))
+        return -1;
+    return std::stoi(digits);
 }
 
 ProfileKind KindOf(const WLProfile& profile) {
@@ -52,8 +67,9 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
 
     // The stored order first; a position that names no profile (or one
     // already placed) is dropped; profiles the order does not name follow.
+    // Once every profile is placed, the later positions can only be dropped.
     const int count = std::clamp(ReadSet(CountKey(kind)), 0, MaxProfiles);
-    for (int p = 0; p < count; ++p) {
+    for (int p = 0; p < count && !found.empty(); ++p) {
         const AnsiString name = ReadSet(PositionKey(kind, p), "");
         const auto match = std::find_if(found.begin(), found.end(), [&](const auto& record) {
             return SameText(NameOf(*record), name);
@@ -70,8 +86,15 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
     WriteSet(AnsiString(CountKey(kind).Name), length);
     for (int p = 0; p < length; ++p)
         WriteSet(PositionKey(kind, p), NameOf(*list[p]));
-    for (int p = length; p < count; ++p)
-        SetDeleteKey(PositionKey(kind, p));
+    // Only the surplus keys the section lists are deleted, so a garbage
+    // count costs one read, not a rewrite per position.
+    if (count > length) {
+        for (const AnsiString& key : DeviceKeys()) {
+            const int p = PositionOf(kind, key);
+            if (p >= length && p < count)
+                SetDeleteKey(key);
+        }
+    }
     return true;
 }
 

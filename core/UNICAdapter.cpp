@@ -142,7 +142,9 @@ void CNICAdapter::CreateDefaultProfile(ProfileKind kind) {
     TProfileList& list = ListOf(kind);
     list.clear();
     listsLoaded_[kind] = ReadProfileList(kind, list);
-    if (!ListOf(kind).empty())
+    // A list that could not be read is not known to be empty: a default
+    // stored now could replace a profile of the user's.
+    if (!listsLoaded_[kind] || !ListOf(kind).empty())
         return;
     WLProfile& scratch = Global().EditProf;
     const bool ap = kind == pkAP;

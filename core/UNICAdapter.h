@@ -125,6 +125,8 @@ public:
         settings_.WriteSet(key, value);
     }
     void SetDeleteKey(const AnsiString& key) const { settings_.SetDeleteKey(key); }
+    // The keys listed in the adapter's own section, read at once.
+    std::vector<AnsiString> DeviceKeys() const { return settings_.DeviceKeys(); }
 
     // Copies for the pages. GetStatus and GetNetInfo always have a record to
     // copy; GetActiveProfile is false (out untouched) before the first apply.
@@ -237,8 +239,9 @@ public:
     // stop request stays visible to every later wait).
     bool SleepUnlessStopped(DWORD ms);
 
-    // Most a profile list holds, and most order keys read.
-    static constexpr int MaxProfiles = 256;
+    // Bound against a library or an order count that never ends: far more
+    // profiles than a store really holds, so no stored profile is left out.
+    static constexpr int MaxProfiles = 65536;
     // Most certificates taken from one library answer.
     static constexpr int MaxCertificates = 1024;
 

@@ -17,8 +17,14 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build_dir" --screenshot
 fi
 
-# The debug log shows when the adapter is attached.
-touch "$bin/Torvane.Log"
+# The debug log shows when the adapter is attached. Its switch file is
+# removed again once the utility has ended, unless it was there before, so
+# later starts do not keep writing a debug log.
+log="$bin/Torvane.Log"
+if [ ! -e "$log" ]; then
+    touch "$log"
+    trap 'rm -f "$log"' EXIT
+fi
 "$bin/Torvane" /UI &
 pid=$!
 
@@ -31,11 +37,12 @@ fi
 # Waits (at most 20 s) until the window is mapped and the adapter attached.
 for _ in $(seq 200); do
     if xwininfo -root -tree 2>/dev/null | grep -q '750x460' &&
-        grep -q 'Select Dev' "$bin/Torvane.Log" 2>/dev/null; then
+        grep -q 'Select Dev' "$log" 2>/dev/null; then
         break
     fi
     if ! kill -0 "$pid" 2>/dev/null; then
-        echo "Torvane ended before its window came up; see $bin/Torvane.Log" >&2
+        echo "Torvane ended before its window came up:" >&2
+        cat "$log" >&2
         exit 1
     fi
     sleep 0.1

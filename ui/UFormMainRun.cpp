@@ -3,6 +3,7 @@
 #include "ui/UFormMain.h"
 
 #include "core/Udebug.h"
+#include "platform/WinError.h"
 
 #include <cerrno>
 #include <climits>
@@ -124,9 +125,12 @@ int RunMainWindowSteps(StartFlags flags) {
     Application->ShowMainForm = (flags & sfUI) != 0;
     int status = 0;
     if (!Application->ListenForNotices(GlobalVar.ProfRoot, true)) {
-        DebugLog("can't listen for NotifyMsg");
-        std::fprintf(stderr, "%s: cannot listen for other instances.\n",
-                     GlobalVar.AppTitle.c_str());
+        // Without the channel, neither a second start nor "/Close" could reach
+        // this instance: it ends, and says why.
+        const DWORD error = Application->ListenError();
+        DebugLogErr(error, "can't listen for NotifyMsg");
+        std::fprintf(stderr, "%s: cannot listen for other instances: %s\n",
+                     GlobalVar.AppTitle.c_str(), platform::SystemErrorText(error).c_str());
         status = 1;
     } else {
         Application->Run();

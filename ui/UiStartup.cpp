@@ -19,16 +19,25 @@ void CreateApplicationAndSkin() {
     FormRes = new TFormRes(Application);
 }
 
-int RunWindowSteps(StartFlags flags) {
-    int status = 0;
+int RunGuardedSteps(const std::function<int()>& steps) {
     try {
-        CreateApplicationAndSkin();
-        status = RunMainWindowSteps(flags);
+        return steps();
     } catch (const Exception& e) {
         DebugLog("Exception(WinMain): %s", e.Message().c_str());
         Application->ShowException(e);
-        status = ExitStartFailed;
+    } catch (...) {
+        // Not one of the class library's: the box shows an empty message.
+        DebugLog("Exception(WinMain)");
+        Application->ShowException(Exception(""));
     }
+    return ExitStartFailed;
+}
+
+int RunWindowSteps(StartFlags flags) {
+    const int status = RunGuardedSteps([flags] {
+        CreateApplicationAndSkin();
+        return RunMainWindowSteps(flags);
+    });
     delete FormRes;
     FormRes = nullptr;
     return status;

@@ -4,9 +4,16 @@
 
 #include "core/Udefine.h"
 
+#include <functional>
+
 // Initialises the class library's application with the program's title and
 // creates the skin form, owned by the application, in FormRes.
 void CreateApplicationAndSkin();
+
+// Runs steps and returns their status; an exception that escapes them is
+// logged and shown in the class library's exception box (with an empty
+// message when it is not one of the class library's), and gives 1.
+int RunGuardedSteps(const std::function<int()>& steps);
 
 // The window steps the entry point runs (see RunTorvane): application and
 // skin form, the message loop, and after it the skin form deleted. Returns

@@ -32,13 +32,21 @@ int qtArgc = 1;
 char qtArgv0[] = "Torvane";
 char* qtArgv[] = {qtArgv0, nullptr};
 
-// Tahoma comes with fonts-wine; register it when the files are there.
-void RegisterTahoma() {
+} // namespace
+
+namespace vcl::detail {
+
+// Tahoma comes with fonts-wine.
+void RegisterApplicationFonts() {
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance())
+        return;
+    registered = true;
     const QStringList known = {QStringLiteral("/usr/share/wine/fonts"),
                                QStringLiteral("/usr/share/fonts/truetype/wine"),
                                QStringLiteral("/usr/share/fonts")};
-    bool found = false;
     for (const QString& dir : known) {
+        bool found = false;
         QDirIterator it(dir, {QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -50,7 +58,7 @@ void RegisterTahoma() {
     }
 }
 
-} // namespace
+} // namespace vcl::detail
 
 TApplication* Application = &applicationObject;
 TScreen* Screen = &screenObject;
@@ -85,7 +93,6 @@ void TApplication::Initialize() {
         QApplication::setQuitOnLastWindowClosed(false);
     }
     vcl::detail::StartMessagePump();
-    RegisterTahoma();
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     TThread::SetMainThreadRunner([](std::function<void()> call) {
@@ -101,6 +108,7 @@ void TApplication::Run() {
         Initialize();
     if (mainForm_ && ShowMainForm)
         mainForm_->Show();
+    vcl::detail::RegisterApplicationFonts();
     if (!terminated_)
         QApplication::exec();
 }
@@ -123,8 +131,9 @@ HWND TApplication::Handle() {
 }
 
 void TApplication::Restore() {
-    if (mainForm_ && mainForm_->Widget() && mainForm_->Widget()->isMinimized())
-        mainForm_->Widget()->showNormal();
+    if (mainForm_ && vcl::detail::WidgetOf(mainForm_) &&
+        vcl::detail::WidgetOf(mainForm_)->isMinimized())
+        vcl::detail::WidgetOf(mainForm_)->showNormal();
 }
 
 void TApplication::Minimize() {
@@ -133,9 +142,9 @@ void TApplication::Minimize() {
 }
 
 void TApplication::BringToFront() {
-    if (mainForm_ && mainForm_->Widget() && mainForm_->Visible()) {
-        mainForm_->Widget()->raise();
-        mainForm_->Widget()->activateWindow();
+    if (mainForm_ && vcl::detail::WidgetOf(mainForm_) && mainForm_->Visible()) {
+        vcl::detail::WidgetOf(mainForm_)->raise();
+        vcl::detail::WidgetOf(mainForm_)->activateWindow();
     }
 }
 
@@ -205,6 +214,10 @@ bool TApplication::ListenForNotices(const AnsiString& channel, bool kernelDevice
     return impl_->broadcasts->IsListening();
 }
 
+DWORD TApplication::ListenError() const {
+    return impl_->broadcasts ? impl_->broadcasts->Error() : 0;
+}
+
 void TApplication::StopListening() {
     impl_->broadcasts.reset();
     impl_->deviceEvents.reset();
@@ -259,7 +272,7 @@ void TScreen::SetCursor(TCursor cursor) {
 BOOL SetForegroundWindow(HWND window) {
     QWidget* w = vcl::detail::WidgetOfWindow(window);
     if (!w && window == Application->Handle() && Application->MainForm())
-        w = Application->MainForm()->Widget();
+        w = vcl::detail::WidgetOf(Application->MainForm());
     if (!w || !w->isVisible())
         return FALSE;
     w->window()->raise();

@@ -475,6 +475,9 @@ void TListItems::Delete(int index) {
     host->model->BeginRemove(index);
     owner_->items_.erase(owner_->items_.begin() + index);
     host->model->EndRemove();
+    // The view may hand a deleted row's selection to the next row: the
+    // items' own flags decide.
+    owner_->SyncSelection();
     --owner_->syncing_;
 }
 
@@ -608,6 +611,7 @@ void TCustomListView::SetSmallImages(TImageList* images) {
 }
 
 void TCustomListView::UpdateRowHeight() {
+    vcl::detail::RegisterApplicationFonts();
     const QFontMetrics fm(vcl::detail::ToQFont(*Font()));
     int h = fm.height() + 4;
     if (smallImages_)

@@ -68,9 +68,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
-    if (parent_ && parent_->Widget() && !dynamic_cast<TWinControl*>(this)) {
-        parent_->Widget()->update(vcl::detail::ToQRect(old));
-        parent_->Widget()->update(vcl::detail::ToQRect(BoundsRect()));
+    if (parent_ && vcl::detail::WidgetOf(parent_) && !dynamic_cast<TWinControl*>(this)) {
+        vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(old));
+        vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(BoundsRect()));
     }
     BoundsChanged();
 }
@@ -186,8 +186,8 @@ void TControl::EnabledChanged() {
     Invalidate();
 }
 void TControl::VisibleChanged() {
-    if (parent_ && parent_->Widget())
-        parent_->Widget()->update(vcl::detail::ToQRect(BoundsRect()));
+    if (parent_ && vcl::detail::WidgetOf(parent_))
+        vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(BoundsRect()));
 }
 void TControl::CursorChanged() {}
 
@@ -225,26 +225,26 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::Invalidate() {
     if (auto* self = dynamic_cast<TWinControl*>(this)) {
-        if (QWidget* w = self->Widget())
+        if (QWidget* w = vcl::detail::WidgetOf(self))
             w->update();
-    } else if (parent_ && parent_->Widget()) {
-        parent_->Widget()->update(vcl::detail::ToQRect(BoundsRect()));
+    } else if (parent_ && vcl::detail::WidgetOf(parent_)) {
+        vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(BoundsRect()));
     }
 }
 
 void TControl::Repaint() {
     if (auto* self = dynamic_cast<TWinControl*>(this)) {
-        if (QWidget* w = self->Widget())
+        if (QWidget* w = vcl::detail::WidgetOf(self))
             w->repaint();
-    } else if (parent_ && parent_->Widget()) {
-        parent_->Widget()->repaint(vcl::detail::ToQRect(BoundsRect()));
+    } else if (parent_ && vcl::detail::WidgetOf(parent_)) {
+        vcl::detail::WidgetOf(parent_)->repaint(vcl::detail::ToQRect(BoundsRect()));
     }
 }
 
 // Paints what is waiting now.
 void TControl::Update() {
-    if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Widget())
-        self->Widget()->repaint();
+    if (auto* self = dynamic_cast<TWinControl*>(this); self && vcl::detail::WidgetOf(self))
+        vcl::detail::WidgetOf(self)->repaint();
     else if (parent_)
         parent_->Update();
 }
@@ -255,8 +255,8 @@ void TControl::BringToFront() {
     auto& list = parent_->controls_;
     list.erase(std::find(list.begin(), list.end(), this));
     list.push_back(this);
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Widget())
-        w->Widget()->raise();
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && vcl::detail::WidgetOf(w))
+        vcl::detail::WidgetOf(w)->raise();
     Invalidate();
 }
 
@@ -266,8 +266,8 @@ void TControl::SendToBack() {
     auto& list = parent_->controls_;
     list.erase(std::find(list.begin(), list.end(), this));
     list.insert(list.begin(), this);
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Widget())
-        w->Widget()->lower();
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && vcl::detail::WidgetOf(w))
+        vcl::detail::WidgetOf(w)->lower();
     Invalidate();
 }
 
@@ -441,10 +441,6 @@ TWinControl::~TWinControl() {
     host_.reset();
 }
 
-QWidget* TWinControl::Widget() const {
-    return host_ ? host_->Widget() : nullptr;
-}
-
 TControl* TWinControl::Controls(int index) const {
     if (index < 0 || index >= ControlCount())
         throw EListError(AnsiString::Fmt("List index out of bounds (%d)", index));
@@ -455,12 +451,12 @@ void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
     control->parent_ = this;
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
-        QWidget* w = win->Widget();
-        w->setParent(Widget());
+        QWidget* w = vcl::detail::WidgetOf(win);
+        w->setParent(vcl::detail::WidgetOf(this));
         w->setGeometry(win->Left(), win->Top(), win->Width(), win->Height());
         win->ApplyVisible();
     } else {
-        Widget()->update(vcl::detail::ToQRect(control->BoundsRect()));
+        vcl::detail::WidgetOf(this)->update(vcl::detail::ToQRect(control->BoundsRect()));
     }
 }
 
@@ -473,12 +469,12 @@ void TWinControl::RemoveControl(TControl* control) {
     if (host_)
         host_->ForgetControl(control);
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
-        if (QWidget* w = win->Widget()) {
+        if (QWidget* w = vcl::detail::WidgetOf(win)) {
             w->hide();
             w->setParent(nullptr);
         }
-    } else if (Widget()) {
-        Widget()->update(vcl::detail::ToQRect(control->BoundsRect()));
+    } else if (vcl::detail::WidgetOf(this)) {
+        vcl::detail::WidgetOf(this)->update(vcl::detail::ToQRect(control->BoundsRect()));
     }
 }
 
@@ -497,7 +493,7 @@ bool TWinControl::Showing() const {
     if (!Visible())
         return false;
     if (!Parent())
-        return Widget() && Widget()->isVisible();
+        return vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isVisible();
     return Parent()->Showing();
 }
 
@@ -514,19 +510,19 @@ bool TWinControl::CanFocus() const {
 void TWinControl::SetFocus() {
     if (!CanFocus())
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    if (QWidget* w = Widget()) {
+    if (QWidget* w = vcl::detail::WidgetOf(this)) {
         w->activateWindow();
         w->setFocus(Qt::OtherFocusReason);
     }
 }
 
 bool TWinControl::Focused() const {
-    return Widget() && Widget()->hasFocus();
+    return vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->hasFocus();
 }
 
 void TWinControl::SetTabStop(bool value) {
     tabStop_ = value;
-    if (QWidget* w = Widget(); w && w->focusPolicy() != Qt::NoFocus)
+    if (QWidget* w = vcl::detail::WidgetOf(this); w && w->focusPolicy() != Qt::NoFocus)
         w->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -535,12 +531,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TWinControl::BoundsChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setGeometry(Left(), Top(), Width(), Height());
 }
 
 void TWinControl::ApplyVisible() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setVisible(Visible() && Parent());
 }
 
@@ -549,12 +545,12 @@ void TWinControl::VisibleChanged() {
 }
 
 void TWinControl::EnabledChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setEnabled(Enabled());
 }
 
 void TWinControl::FontChanged() {
-    if (QWidget* w = Widget()) {
+    if (QWidget* w = vcl::detail::WidgetOf(this)) {
         w->setFont(vcl::detail::ToQFont(*Font()));
         QPalette pal = w->palette();
         const QColor text = vcl::detail::ToQColor(Font()->Color());
@@ -570,19 +566,19 @@ void TWinControl::FontChanged() {
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->update();
     for (TControl* c : controls_)
         c->ParentColorChanged();
 }
 
 void TWinControl::CursorChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setCursor(vcl::detail::ToQtCursor(Cursor()));
 }
 
 void TWinControl::TextChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->update();
 }
 
@@ -680,11 +676,11 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
     if (!request)
         return FALSE;
     TWinControl* c = FindControl(request->hwndTrack);
-    if (!c || !c->Widget())
+    if (!c || !vcl::detail::WidgetOf(c))
         return FALSE;
     if (request->dwFlags & TME_LEAVE) {
         // Windows answers at once when the pointer is already outside.
-        if (!c->Widget()->underMouse()) {
+        if (!vcl::detail::WidgetOf(c)->underMouse()) {
             PostMessage(request->hwndTrack, WM_MOUSELEAVE, 0, 0);
             return TRUE;
         }

@@ -25,7 +25,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
 class TWinControl;
 class TCustomForm;
 
@@ -213,8 +212,6 @@ public:
     void DefaultHandler(TMessage& message) override;
     void WndProc(TMessage& message) override;
 
-    // The widget that stands for this control (tests and the stand-in).
-    QWidget* Widget() const;
     // Paints this control's client area; the widget calls it.
     void PaintWindow(HDC dc);
     // Paints the graphic children over the background.

@@ -66,6 +66,14 @@ protected:
             result = true;
             return true;
         }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && Widget()->isVisible()) {
+            // Moved or sized by the user or the window manager: Left and Top
+            // follow, so a box centred on the form and the form shown again
+            // use where it really is.
+            const QRect g = Widget()->geometry();
+            if (auto* form = dynamic_cast<TCustomForm*>(control_))
+                Guard(form, [&] { form->SetBounds(g.x(), g.y(), g.width(), g.height()); });
+        }
         return false;
     }
 };
@@ -105,12 +113,13 @@ TCustomForm::~TCustomForm() {
 }
 
 bool TCustomForm::Showing() const {
-    return Visible() && Widget() && Widget()->isVisible();
+    return Visible() && vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isVisible();
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (QWidget* w = Widget(); w && (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin))
+    if (QWidget* w = vcl::detail::WidgetOf(this);
+        w && (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin))
         w->setFixedSize(Width(), Height());
 }
 
@@ -122,7 +131,7 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TCustomForm::ApplyWindowFlags() {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     const bool shown = w->isVisible();
@@ -145,15 +154,15 @@ void TCustomForm::ApplyWindowFlags() {
 }
 
 TWindowState TCustomForm::WindowState() const {
-    if (Widget() && Widget()->isMinimized())
+    if (vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isMinimized())
         return wsMinimized;
-    if (Widget() && Widget()->isMaximized())
+    if (vcl::detail::WidgetOf(this) && vcl::detail::WidgetOf(this)->isMaximized())
         return wsMaximized;
     return wsNormal;
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     if (state == wsMinimized)
@@ -181,7 +190,7 @@ void TCustomForm::PlaceOnFirstShow() {
 }
 
 void TCustomForm::ApplyVisible() {
-    QWidget* w = Widget();
+    QWidget* w = vcl::detail::WidgetOf(this);
     if (!w)
         return;
     if (Visible()) {
@@ -194,13 +203,13 @@ void TCustomForm::ApplyVisible() {
 }
 
 void TCustomForm::TextChanged() {
-    if (QWidget* w = Widget())
+    if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setWindowTitle(vcl::detail::ToQString(Caption()));
 }
 
 void TCustomForm::DefaultHandler(TMessage& message) {
     if (message.Msg == WM_NCLBUTTONDOWN && message.WParam == HTCAPTION) {
-        vcl::detail::StartWindowDrag(Widget());
+        vcl::detail::StartWindowDrag(vcl::detail::WidgetOf(this));
         return;
     }
     if (message.Msg == WM_CLOSE) {
@@ -219,14 +228,13 @@ void TCustomForm::SetModalResult(int result) {
 int TCustomForm::ShowModal() {
     if (Visible() || modalLoop_)
         throw EInvalidOperation("Cannot make a visible window modal");
-    QPointer<QWidget> widget = Widget();
+    QPointer<QWidget> widget = vcl::detail::WidgetOf(this);
     modalResult_ = mrNone;
     widget->setWindowModality(Qt::ApplicationModal);
     Application->PushModal(this);
     QEventLoop loop;
-    // Whatever ends the loop (a result, an exception from a close handler,
-    // the form being destroyed) takes the form off the modal list and never
-    // leaves a pointer to the finished loop behind.
+    // Whatever ends the loop (a result, the form being destroyed) takes the form off the modal list
+    // and never leaves a pointer to the finished loop behind.
     struct ModalScope {
         TCustomForm* form;
         QPointer<QWidget> widget;
@@ -253,11 +261,18 @@ int TCustomForm::ShowModal() {
             modalResult_ = mrCancel;
         if (modalResult_ == mrNone)
             continue;
+        // A close handler that fails is reported like any event handler's
+        // failure; the form stays open with no result.
         TCloseAction action = caHide;
-        if (!CloseQuery())
+        try {
+            if (!CloseQuery())
+                action = caNone;
+            else
+                DoClose(action);
+        } catch (...) {
+            Application->HandleException(this);
             action = caNone;
-        else
-            DoClose(action);
+        }
         if (action == caNone && !Application->Terminated()) {
             modalResult_ = mrNone;
             continue;
@@ -305,7 +320,7 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Release() {
-    QPointer<QWidget> guard = Widget();
+    QPointer<QWidget> guard = vcl::detail::WidgetOf(this);
     TCustomForm* self = this;
     QTimer::singleShot(0, qApp, [guard, self] {
         if (guard)

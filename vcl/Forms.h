@@ -133,8 +133,10 @@ public:
     // Feeds device-change and power notices, and registered messages from
     // other instances, to every top-level window: from the per-user channel
     // of that name and, when asked, from the kernel's device events.
-    // Returns false when the channel cannot be listened on.
+    // Returns false when the channel cannot be listened on; ListenError()
+    // then tells why (a system error code).
     bool ListenForNotices(const AnsiString& channel, bool kernelDeviceEvents);
+    DWORD ListenError() const;
     void StopListening();
 
     // Forms currently running a modal loop (the innermost last).

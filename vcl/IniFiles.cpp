@@ -48,9 +48,16 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A value written between one pair of matching quotes, which the reader
+// takes off (so a value may keep blanks at its ends: Key="  hello  ").
+bool Quoted(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
 std::string EncodeValue(std::string_view value) {
     const bool outerBlank = !value.empty() && (value.front() == ' ' || value.back() == ' ');
-    bool needed = outerBlank || value.substr(0, kMarker.size()) == kMarker;
+    bool needed = outerBlank || Quoted(value) || value.substr(0, kMarker.size()) == kMarker;
     for (const char c : value) {
         needed = needed || IsControl(c);
     }
@@ -72,7 +79,7 @@ std::string EncodeValue(std::string_view value) {
 
 std::string DecodeValue(std::string_view stored) {
     if (stored.substr(0, kMarker.size()) != kMarker) {
-        return std::string(stored);
+        return std::string(Quoted(stored) ? stored.substr(1, stored.size() - 2) : stored);
     }
     stored.remove_prefix(kMarker.size());
     std::string out;

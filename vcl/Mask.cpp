@@ -64,6 +64,9 @@ void TMaskEdit::SetEditMask(const AnsiString& mask) {
             ++i;
         } else if (c == '>' || c == '<') {
             qt += c;
+        } else if (c == '!') {
+            // Where blanks of optional characters go: a directive that
+            // takes no position, never a literal.
         } else if (char q = QtMaskChar(c)) {
             positions_.push_back({false, c});
             qt += q;
@@ -83,7 +86,7 @@ void TMaskEdit::SetEditMask(const AnsiString& mask) {
         if (next != std::string::npos && next + 1 < s.size())
             blank_ = s[next + 1];
     }
-    auto* line = static_cast<QLineEdit*>(Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(this));
     if (positions_.empty()) {
         line->setInputMask(QString());
         return;
@@ -94,13 +97,14 @@ void TMaskEdit::SetEditMask(const AnsiString& mask) {
 }
 
 AnsiString TMaskEdit::EditText() const {
-    return vcl::detail::FromQString(static_cast<QLineEdit*>(Widget())->displayText());
+    return vcl::detail::FromQString(
+        static_cast<QLineEdit*>(vcl::detail::WidgetOf(this))->displayText());
 }
 
 AnsiString TMaskEdit::GetText() const {
     if (positions_.empty())
         return TCustomEdit::GetText();
-    const QString shown = static_cast<QLineEdit*>(Widget())->displayText();
+    const QString shown = static_cast<QLineEdit*>(vcl::detail::WidgetOf(this))->displayText();
     std::string out;
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         const QChar c = static_cast<qsizetype>(i) < shown.size() ? shown[static_cast<qsizetype>(i)]
@@ -138,5 +142,5 @@ void TMaskEdit::TextChanged() {
         const QChar c = k < text.size() ? text[k++] : QChar(' ');
         shown += c == QLatin1Char(' ') ? QChar(blank_) : c;
     }
-    static_cast<QLineEdit*>(Widget())->setText(shown);
+    static_cast<vcl::detail::EditHost*>(Host())->SetTextByCode(shown);
 }

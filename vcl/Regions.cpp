@@ -1,6 +1,7 @@
 // Regions over QRegion; a window's region becomes its widget's mask.
 
 #include "vcl/Regions.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/Controls.h"
 #include "vcl/QtBridge.h"
@@ -120,7 +121,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     TWinControl* control = FindControl(window);
-    QWidget* w = control ? control->Widget() : nullptr;
+    QWidget* w = control ? vcl::detail::WidgetOf(control) : nullptr;
     if (!w)
         return 0;
     if (!region) {

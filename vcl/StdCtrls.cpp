@@ -5,11 +5,14 @@
 #include "vcl/EditHost.h"
 #include "vcl/Forms.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using vcl::detail::Guard;
 using vcl::detail::HostedWidget;
@@ -243,34 +246,55 @@ void TButton::SetOwnerDraw(bool value) {
 }
 
 void TButton::TextChanged() {
-    static_cast<QPushButton*>(Widget())->setText(ToQString(text_));
+    static_cast<QPushButton*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }
 
 // ---- TCustomEdit -------------------------------------------------------------
 
-namespace {
+namespace vcl::detail {
 
-// Refuses typing that would make the text longer than MaxLength bytes. It
-// judges growth against the text as last accepted, so a longer text set by
-// code can still be shortened.
+// Keeps typing, pasting and dropping from making the text longer than
+// MaxLength bytes: what is inserted is cut to what fits (whole characters),
+// and an insertion of which nothing fits is refused. It judges growth
+// against the text as last accepted, so a longer text set by code can still
+// be shortened and is never cut.
 class ByteLimitValidator : public QValidator {
 public:
     ByteLimitValidator(vcl::detail::EditHost* host, QObject* parent)
         : QValidator(parent), host_(host) {}
     int maxBytes = 0;
-    int lastBytes = 0;
-    State validate(QString& input, int&) const override {
-        const int bytes = static_cast<int>(input.toUtf8().size());
-        if (maxBytes > 0 && bytes > maxBytes && bytes > lastBytes) {
-            host_->typingRefused = true;
-            return Invalid;
+    QString last;
+    State validate(QString& input, int& pos) const override {
+        const int lastBytes = static_cast<int>(last.toUtf8().size());
+        const int allowed = std::max(maxBytes, lastBytes);
+        int bytes = static_cast<int>(input.toUtf8().size());
+        if (maxBytes <= 0 || bytes <= allowed || host_->SettingByCode())
+            return Acceptable;
+        // The insertion ends at the cursor: take characters off its end.
+        QString cut = input;
+        int end = std::clamp(pos, 0, static_cast<int>(cut.size()));
+        while (bytes > allowed && end > 0) {
+            const int n =
+                end >= 2 && cut[end - 1].isLowSurrogate() && cut[end - 2].isHighSurrogate() ? 2 : 1;
+            bytes -= static_cast<int>(cut.mid(end - n, n).toUtf8().size());
+            cut.remove(end - n, n);
+            end -= n;
         }
+        host_->NoteRefusal();
+        if (bytes > allowed || cut == last)
+            return Invalid;
+        input = cut;
+        pos = end;
         return Acceptable;
     }
 
 private:
     vcl::detail::EditHost* host_;
 };
+
+} // namespace vcl::detail
+
+namespace {
 
 // The secret form shows each character as the edit's password character.
 class SecretStyle : public QProxyStyle {
@@ -319,7 +343,6 @@ bool IsOtherEditingKey(const QKeyEvent* e) {
 
 class EditAccess {
 public:
-    static int MaxLength(const TCustomEdit* e) { return e->maxLength_; }
     static char PasswordChar(const TCustomEdit* e) { return e->passwordChar_; }
     static void Change(TCustomEdit* e) { e->Change(); }
 };
@@ -338,24 +361,57 @@ EditHost::EditHost(TCustomEdit* edit) : WidgetHost(edit), edit_(edit) {
     });
 }
 
+ByteLimitValidator* EditHost::Limit() const {
+    return const_cast<ByteLimitValidator*>(
+        dynamic_cast<const ByteLimitValidator*>(line_->validator()));
+}
+
 void EditHost::NoteText() {
-    if (auto* v = dynamic_cast<const ByteLimitValidator*>(line_->validator()))
-        const_cast<ByteLimitValidator*>(v)->lastBytes =
-            static_cast<int>(line_->text().toUtf8().size());
+    if (ByteLimitValidator* limit = Limit())
+        limit->last = line_->text();
+}
+
+void EditHost::SetTextByCode(const QString& text) {
+    settingByCode_ = true;
+    line_->setText(text);
+    settingByCode_ = false;
+}
+
+void EditHost::SetMaxBytes(int bytes) {
+    if (ByteLimitValidator* limit = Limit())
+        limit->maxBytes = bytes;
+}
+
+void EditHost::NoteRefusal() {
+    if (inKeyPress_) {
+        typingRefused_ = true;
+        return;
+    }
+    // A paste or drop: the notice follows once the edit has settled.
+    QTimer::singleShot(0, line_, [this] { SendMaxText(); });
+}
+
+void EditHost::SendMaxText() {
+    if (!control_ || !edit_->Parent())
+        return;
+    TWinControl* parent = edit_->Parent();
+    Guard(edit_, [&] {
+        parent->Perform(WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT),
+                        reinterpret_cast<LPARAM>(edit_->Handle()));
+    });
 }
 
 bool EditHost::Filter(QEvent* e, bool& result) {
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (auto* v = dynamic_cast<const ByteLimitValidator*>(line_->validator()))
-        const_cast<ByteLimitValidator*>(v)->maxBytes = EditAccess::MaxLength(edit_);
-    typingRefused = false;
+    typingRefused_ = false;
     if (EditAccess::PasswordChar(edit_) && edit_->StoredValue() && !line_->isReadOnly() &&
         IsOtherEditingKey(ke)) {
         edit_->SetText("");
         edit_->SetStoredValue(false);
     }
+    inKeyPress_ = true;
     const char key = KeyChar(ke);
     if (key) {
         TMessage m{WM_CHAR, static_cast<unsigned char>(key), 0, 0};
@@ -363,13 +419,10 @@ bool EditHost::Filter(QEvent* e, bool& result) {
     } else {
         result = Base(e);
     }
-    if (typingRefused && control_ && edit_->Parent()) {
-        typingRefused = false;
-        TWinControl* parent = edit_->Parent();
-        Guard(edit_, [&] {
-            parent->Perform(WM_COMMAND, MAKEWPARAM(0, EN_MAXTEXT),
-                            reinterpret_cast<LPARAM>(edit_->Handle()));
-        });
+    inKeyPress_ = false;
+    if (typingRefused_) {
+        typingRefused_ = false;
+        SendMaxText();
     }
     return true;
 }
@@ -404,11 +457,12 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, vcl::detail::WidgetHost* host)
 }
 
 static QLineEdit* LineOf(const TCustomEdit* e) {
-    return static_cast<QLineEdit*>(e->Widget());
+    return static_cast<QLineEdit*>(vcl::detail::WidgetOf(e));
 }
 
 void TCustomEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
+    static_cast<vcl::detail::EditHost*>(Host())->SetMaxBytes(maxLength_);
 }
 
 void TCustomEdit::SetPasswordChar(char value) {
@@ -447,7 +501,7 @@ AnsiString TCustomEdit::GetText() const {
 }
 
 void TCustomEdit::TextChanged() {
-    LineOf(this)->setText(ToQString(text_));
+    static_cast<vcl::detail::EditHost*>(Host())->SetTextByCode(ToQString(text_));
 }
 
 void TCustomEdit::ColorChanged() {
@@ -513,7 +567,7 @@ private:
 } // namespace vcl::detail
 
 static QComboBox* BoxOf(const TComboBox* c) {
-    return static_cast<QComboBox*>(c->Widget());
+    return static_cast<QComboBox*>(vcl::detail::WidgetOf(c));
 }
 
 namespace {
@@ -615,6 +669,8 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     BoxOf(this)->setEditable(true);
+    // Typed text is the edit's text only: Return never adds it as an item.
+    BoxOf(this)->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(BoxOf(this), &QComboBox::editTextChanged, [this](const QString&) {
         if (BoxOf(this)->lineEdit() && BoxOf(this)->lineEdit()->isModified())
             Guard(this, [this] { Change(); });
@@ -707,21 +763,21 @@ TCheckBox::TCheckBox(TComponent* AOwner)
 }
 
 bool TCheckBox::Checked() const {
-    return static_cast<QCheckBox*>(Widget())->isChecked();
+    return static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->isChecked();
 }
 
 void TCheckBox::SetChecked(bool value) {
     if (Checked() == value)
         return;
     {
-        QSignalBlocker block(Widget());
-        static_cast<QCheckBox*>(Widget())->setChecked(value);
+        QSignalBlocker block(vcl::detail::WidgetOf(this));
+        static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->setChecked(value);
     }
     Click();
 }
 
 void TCheckBox::TextChanged() {
-    static_cast<QCheckBox*>(Widget())->setText(ToQString(text_));
+    static_cast<QCheckBox*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner)
@@ -731,20 +787,20 @@ TRadioButton::TRadioButton(TComponent* AOwner)
 }
 
 bool TRadioButton::Checked() const {
-    return static_cast<QRadioButton*>(Widget())->isChecked();
+    return static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->isChecked();
 }
 
 void TRadioButton::SetChecked(bool value) {
     if (Checked() == value)
         return;
     {
-        QSignalBlocker block(Widget());
-        static_cast<QRadioButton*>(Widget())->setChecked(value);
+        QSignalBlocker block(vcl::detail::WidgetOf(this));
+        static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->setChecked(value);
     }
     if (value)
         Click();
 }
 
 void TRadioButton::TextChanged() {
-    static_cast<QRadioButton*>(Widget())->setText(ToQString(text_));
+    static_cast<QRadioButton*>(vcl::detail::WidgetOf(this))->setText(ToQString(text_));
 }

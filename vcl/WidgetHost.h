@@ -83,6 +83,11 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+// The widget that stands for a windowed control (the stand-in and tests).
+inline QWidget* WidgetOf(const TWinControl* control) {
+    return control && control->Host() ? control->Host()->Widget() : nullptr;
+}
+
 // A Qt widget class whose events go through a host.
 template <class BaseWidget> class HostedWidget : public BaseWidget {
 public:

@@ -22,4 +22,5 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/WidgetHost.cpp
 )
 target_include_directories(vcl_gui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vcl_gui PUBLIC vcl_base platform Qt6::Widgets JPEG::JPEG)
+# Qt stays inside the class library: no other folder can reach its headers.
+target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets JPEG::JPEG)

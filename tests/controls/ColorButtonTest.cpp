@@ -2,6 +2,7 @@
 // embossed disabled caption, and double clicks.
 
 #include "ControlsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/ImgList.h"
 
@@ -149,7 +150,7 @@ TEST(ColorButton, DoubleClickGivesTwoClicksAndNoDoubleClickEvent) {
     b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
     ctltest::ProcessEvents();
 
-    QWidget* w = b->Widget();
+    QWidget* w = vcl::detail::WidgetOf(b.get());
     const QPointF p(10, 10);
     const QPointF g = w->mapToGlobal(p);
     auto send = [&](QEvent::Type type, Qt::MouseButtons held) {

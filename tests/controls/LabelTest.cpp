@@ -2,6 +2,7 @@
 // text, and the paint panel.
 
 #include "ControlsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "controls/EllipsisLabel.h"
 #include "controls/PaintPanel.h"
@@ -169,7 +170,8 @@ TEST(PaintPanel, OnPaintDoesAllThePainting) {
     ctltest::ProcessEvents();
     auto grab = [&] {
         ctltest::ProcessEvents();
-        return panel.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return vcl::detail::WidgetOf(&panel)->grab().toImage().convertToFormat(
+            QImage::Format_RGB32);
     };
     // The panel's own painting: a raised bevel and the caption.
     QImage img = grab();

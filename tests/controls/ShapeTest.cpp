@@ -3,6 +3,7 @@
 // keeps the old one.
 
 #include "ControlsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "controls/QVBitmapBtn.h"
 #include "controls/TrifaceBtn.h"
@@ -26,7 +27,7 @@ std::unique_ptr<TBitmap> CutCornerFace() {
 }
 
 bool Masked(TWinControl* c) {
-    return !c->Widget()->mask().isEmpty();
+    return !vcl::detail::WidgetOf(c)->mask().isEmpty();
 }
 
 } // namespace
@@ -47,16 +48,16 @@ TEST(Shape, ShapedButtonMaskAndHitTesting) {
     b.SetBounds(31, 41, 100, 100);
     EXPECT_EQ(b.BoundsRect(), Rect(31, 41, 51, 61));
 
-    const QRegion mask = b.Widget()->mask();
+    const QRegion mask = vcl::detail::WidgetOf(&b)->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
     EXPECT_FALSE(mask.contains(QPoint(4, 4)));
     EXPECT_TRUE(mask.contains(QPoint(5, 0)));
     EXPECT_TRUE(mask.contains(QPoint(0, 5)));
     EXPECT_TRUE(mask.contains(QPoint(19, 19)));
     // The mouse in the cut-out corner reaches what lies below the button.
-    QWidget* form = fixture.Form()->Widget();
-    EXPECT_NE(form->childAt(31 + 2, 41 + 2), b.Widget());
-    EXPECT_EQ(form->childAt(31 + 10, 41 + 10), b.Widget());
+    QWidget* form = vcl::detail::WidgetOf(fixture.Form());
+    EXPECT_NE(form->childAt(31 + 2, 41 + 2), vcl::detail::WidgetOf(&b));
+    EXPECT_EQ(form->childAt(31 + 10, 41 + 10), vcl::detail::WidgetOf(&b));
 }
 
 TEST(Shape, ToleranceUsesItsLowByte) {
@@ -75,7 +76,7 @@ TEST(Shape, ToleranceUsesItsLowByte) {
         b.SetFaces(face.get());
         b.SetTransTolerance(c.tolerance);
         b.SetAutoShape(true);
-        const QRegion mask = b.Widget()->mask();
+        const QRegion mask = vcl::detail::WidgetOf(&b)->mask();
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(mask.contains(QPoint(x, 0)), x >= c.firstOpaque)
                 << "tolerance " << c.tolerance << " x " << x;
@@ -115,8 +116,8 @@ TEST(Shape, AutoShapeAndNoFocusRectAreCoupled) {
     EXPECT_FALSE(Masked(&b));
     b.SetAutoShape(true);
     b.SetTransColor(kInk);
-    EXPECT_TRUE(b.Widget()->mask().contains(QPoint(0, 0)));
-    EXPECT_FALSE(b.Widget()->mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(10, 10)));
 }
 
 TEST(Shape, SystemColourKeyIsResolvedWhenShaped) {
@@ -127,15 +128,15 @@ TEST(Shape, SystemColourKeyIsResolvedWhenShaped) {
     b.SetTransColor(clBtnFace);
     b.SetFaces(face.get());
     b.SetAutoShape(true);
-    EXPECT_FALSE(b.Widget()->mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(b.Widget()->mask().contains(QPoint(1, 0)));
+    EXPECT_FALSE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(1, 0)));
 }
 
 TEST(Shape, AllKeyFaceRaisesAndKeepsTheOldShape) {
     TQVBitmapBtn b(nullptr);
     b.SetFaces(CutCornerFace().get());
     b.SetAutoShape(true);
-    const QRegion before = b.Widget()->mask();
+    const QRegion before = vcl::detail::WidgetOf(&b)->mask();
 
     auto allKey = Solid(30, 12, kKey);
     try {
@@ -144,11 +145,11 @@ TEST(Shape, AllKeyFaceRaisesAndKeepsTheOldShape) {
     } catch (const EInvalidGraphicOperation& e) {
         EXPECT_EQ(e.Message(), "Failed to create region.");
     }
-    EXPECT_EQ(b.Widget()->mask(), before);
+    EXPECT_EQ(vcl::detail::WidgetOf(&b)->mask(), before);
     // The size change stays, and the button stays usable.
     EXPECT_EQ(b.Width(), 30);
     EXPECT_EQ(b.Height(), 12);
     b.SetFaces(CutCornerFace().get());
-    EXPECT_FALSE(b.Widget()->mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(b.Widget()->mask().contains(QPoint(10, 10)));
+    EXPECT_FALSE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(vcl::detail::WidgetOf(&b)->mask().contains(QPoint(10, 10)));
 }

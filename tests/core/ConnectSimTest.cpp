@@ -64,13 +64,15 @@ protected:
 
 } // namespace
 
-TEST_F(ConnectOverSimulation, AWPA2NetworkJoinsAndOnlyAJoinedProfileIsRecorded) {
+TEST_F(ConnectOverSimulation, AWPA2NetworkJoinsAndEveryTakenProfileIsRecorded) {
     auto engine = Engine();
     engine->Start();
+    // A wrong key: the adapter takes the settings, the link stays down, and
+    // the profile is still the user's last choice.
     WLStatus status = Apply(*engine, HomeProfile(*engine, "Wrong", "not the pass phrase"));
     EXPECT_EQ(status.MediaState, NdisMediaStateDisconnected);
-    EXPECT_EQ(Value(DeviceSection, "LastProf"), "<absent>");
-    EXPECT_EQ(Value("LastApplyProf", "ProfileName"), "<absent>");
+    EXPECT_EQ(Value(DeviceSection, "LastProf"), "Wrong");
+    EXPECT_EQ(Value("LastApplyProf", "ProfileName"), "Wrong");
 
     status = Apply(*engine, HomeProfile(*engine, "Home", "correct horse battery"));
     EXPECT_EQ(status.MediaState, NdisMediaStateConnected);

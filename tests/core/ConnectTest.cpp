@@ -43,7 +43,7 @@ WLProfile WithNetwork(WLProfile profile) {
 
 } // namespace
 
-TEST_F(Connect, OnlyASuccessfulApplyIsRecordedAsTheLastProfileOfItsKind) {
+TEST_F(Connect, EveryApplyTheLibraryTookIsRecordedAsTheLastProfileOfItsKind) {
     struct Case {
         const char* name;
         ProfileKind kind;
@@ -61,8 +61,10 @@ TEST_F(Connect, OnlyASuccessfulApplyIsRecordedAsTheLastProfileOfItsKind) {
         {"(EditingProfile)", pkStation, 1, 1, "<absent>", "<absent>", true},
         {"(editingprofile)", pkStation, 1, 1, "(editingprofile)", "<absent>", true},
         {"Refused", pkStation, 0, 0, "<absent>", "<absent>", false},
-        // Taken by the adapter, but the link did not come up (a wrong key).
-        {"WrongKey", pkStation, 1, 0, "<absent>", "<absent>", false},
+        // Taken by the adapter, but the link did not come up (a wrong key,
+        // out of range): still the user's last choice.
+        {"WrongKey", pkStation, 1, 0, "WrongKey", "<absent>", true},
+        {"FarAP", pkAP, 1, 0, "<absent>", "FarAP", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,17 +97,25 @@ TEST(DeviceSettingsDomain, PerDomainKeyWinsWhereverItIsListed) {
     EXPECT_FALSE(settings.ReadSet(NICKey::AdHocB));
 }
 
-TEST(DeviceSettingsFailure, FileFailuresGiveDefaultsAndChangeNothing) {
-    EngineFixture f;
-    // A device whose identifier cannot name a section: every access fails.
-    const CDeviceSettings broken(f.global, Device("bad]id"));
-    f.Settings("[Setting]\nK=3\n");
-    EXPECT_EQ(broken.ReadSet("K", 7), 7);
-    EXPECT_EQ(broken.ReadSet("K", "def"), "def");
-    broken.WriteSet("K", 1);
-    broken.SetDeleteKey("K");
-    EXPECT_EQ(f.SettingsText(), "[Setting]\nK=3\n");
+TEST(DeviceSettingsFailure, AnIdentifierThatNamesNoSectionReadsSettingAndWritesNothing) {
+    for (const char* hwid : {"", "bad]id"}) {
+        SCOPED_TRACE(hwid);
+        EngineFixture f;
+        const CDeviceSettings broken(f.global, Device(hwid));
+        f.Settings("[Setting]\nK=3\nT=text\n");
+        EXPECT_EQ(broken.ReadSet("K", 7), 3);
+        EXPECT_EQ(broken.ReadSet("T", "def"), "text");
+        EXPECT_EQ(broken.ReadSet("Missing", "def"), "def");
+        broken.WriteSet("K", 1);
+        broken.WriteSet("T", "other");
+        broken.SetDeleteKey("K");
+        EXPECT_EQ(f.SettingsText(), "[Setting]\nK=3\nT=text\n");
+        EXPECT_TRUE(broken.DeviceKeys().empty());
+    }
+}
 
+TEST(DeviceSettingsFailure, WithoutASettingsFileEverythingIsADefault) {
+    EngineFixture f;
     // Without a settings file object everything is a default and a no-op.
     f.global.SetIni.reset();
     const CDeviceSettings none(f.global, Device());

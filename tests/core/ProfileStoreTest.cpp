@@ -102,6 +102,29 @@ TEST(ProfileOrder, EachKindGoesToItsOwnListAndLibraryOutputIsBounded) {
     }
 }
 
+TEST(ProfileOrder, EveryStoredProfileIsListedHoweverManyTheStoreHolds) {
+    // 299 station profiles first, the user's one AP profile last: none is
+    // dropped, and no default AP profile is stored over the user's own.
+    EngineFixture f;
+    std::vector<std::string> stations;
+    for (int i = 0; i < 299; ++i) {
+        stations.push_back("Net" + std::to_string(i));
+        Fake().Add(stations.back().c_str(), pkStation);
+    }
+    Fake().Add("MyAP", pkAP);
+    f.Settings("[PCI\\VEN_1814&DEV_0201-9999]\nProfCount=1\nProf0=Net298\n");
+    const auto engine = f.MakeEngine();
+
+    std::vector<std::string> expected{"Net298"};
+    expected.insert(expected.end(), stations.begin(), stations.end() - 1);
+    EXPECT_EQ(Names(engine->ProfList), expected);
+    EXPECT_EQ(Names(engine->APProfList), std::vector<std::string>{"MyAP"});
+    EXPECT_EQ(Fake().Count("SetWLProfile"), 0);
+    EXPECT_EQ(f.Value(f.DeviceSection(), "ProfCount"), "299");
+    EXPECT_EQ(f.Value(f.DeviceSection(), "Prof298"), "Net297");
+    EXPECT_EQ(f.Value(f.DeviceSection(), "APProf0"), "MyAP");
+}
+
 TEST(ProfileStore, DeleteMovesTheLaterPositionsUp) {
     EngineFixture f;
     const auto engine = EngineWith(f, {"A", "Home", "C", "D"});

@@ -10,6 +10,7 @@
 #   e2e_key Tab; e2e_type 'text'       # keys go to the main window
 #   e2e_wait_setting 'USB\VID_0ACE&PID_1215-*' OperateMode 1
 #   e2e_shot ap_mode                   # screenshot of the step
+#   e2e_region 186 207 287 142         # signature of that part of the main window
 #   e2e_close                          # "/Close" and wait for the end
 #   e2e_pass
 #
@@ -171,6 +172,21 @@ e2e_type() {
     local id
     id="$(e2e_window)"
     xdotool type --window "$id" -- "$1" || e2e_fail "typing"
+}
+
+# The signature of a part of the main window (x y width height), for waits
+# on what the user sees where the program logs nothing: a page shown, a list
+# filled, a page back as it was.
+e2e_region() {
+    import -window "$(e2e_window)" png:- 2>/dev/null |
+        convert - -crop "$3x$4+$1+$2" +repage -format '%#' info: 2>/dev/null
+}
+e2e_region_is() { [ "$(e2e_region "$1" "$2" "$3" "$4")" = "$5" ]; }
+e2e_region_not() { ! e2e_region_is "$@"; }
+# The colour of one pixel of the main window, as RRGGBB.
+e2e_pixel() {
+    import -window "$(e2e_window)" png:- 2>/dev/null |
+        convert - -crop "1x1+$1+$2" +repage -format '%[hex:p{0,0}]' info: 2>/dev/null | cut -c1-6
 }
 
 # A screenshot of the whole screen for this step.

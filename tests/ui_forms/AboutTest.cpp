@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "FormsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "core/ModalFormList.h"
 #include "ui/UFormAbout.h"
@@ -122,7 +123,7 @@ TEST_F(AboutTest, CloseButtonIsShapedFromTheSkin) {
     TFormAbout box(Application);
     EXPECT_TRUE(box.BtnClose->AutoShape());
     EXPECT_EQ(box.BtnClose->BoundsRect(), Bounds(360, 4, 20, 20));
-    const QRegion mask = box.BtnClose->Widget()->mask();
+    const QRegion mask = vcl::detail::WidgetOf(box.BtnClose)->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
     EXPECT_TRUE(mask.contains(QPoint(10, 10)));
 }
@@ -134,7 +135,7 @@ TEST_F(AboutTest, FaceWithoutShapeLeavesTheButtonRectangular) {
     CreateSkin();
     TFormAbout box(Application);
     EXPECT_FALSE(box.BtnClose->AutoShape());
-    EXPECT_TRUE(box.BtnClose->Widget()->mask().isEmpty());
+    EXPECT_TRUE(vcl::detail::WidgetOf(box.BtnClose)->mask().isEmpty());
     // The rest of the set-up went on.
     EXPECT_EQ(box.LbProduct->Caption(), "Torvane");
     EXPECT_FALSE(box.ImgBG->Picture()->Graphic()->Empty());
@@ -150,18 +151,18 @@ TEST_F(AboutTest, DraggingTheBackgroundMovesTheBox) {
     // A move without the left button does nothing.
     box.ImgBG->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
     formstest::ProcessEvents();
-    EXPECT_EQ(box.Widget()->pos(), QPoint(200, 150));
+    EXPECT_EQ(vcl::detail::WidgetOf(&box)->pos(), QPoint(200, 150));
     box.ImgBG->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
     box.ImgBG->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(101, 100));
     const QPoint target = start + QPoint(40, 25);
     QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), QPointF(target), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box.Widget(), &move);
+    QCoreApplication::sendEvent(vcl::detail::WidgetOf(&box), &move);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(target), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box.Widget(), &release);
+    QCoreApplication::sendEvent(vcl::detail::WidgetOf(&box), &release);
     formstest::ProcessEvents();
-    EXPECT_EQ(box.Widget()->pos(), QPoint(240, 175));
+    EXPECT_EQ(vcl::detail::WidgetOf(&box)->pos(), QPoint(240, 175));
     box.Hide();
 }
 

@@ -2,6 +2,7 @@
 // replacement of images from a skin folder, and faces taken from it.
 
 #include "FormsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "controls/QVBitmapBtn.h"
 #include "resources/SkinPictures.h"
@@ -137,7 +138,7 @@ TEST_F(SkinFixture, JpegGivenForAFaceGivesThePlainFace) {
     EXPECT_TRUE(save.FacesDown()->Empty());
     EXPECT_FALSE(save.FacesOver()->Empty());
     EXPECT_FALSE(save.AutoShape());
-    EXPECT_TRUE(save.Widget()->mask().isEmpty());
+    EXPECT_TRUE(vcl::detail::WidgetOf(&save)->mask().isEmpty());
 }
 
 TEST_F(SkinFixture, BuiltInFacesShapeTheirButtons) {
@@ -150,7 +151,25 @@ TEST_F(SkinFixture, BuiltInFacesShapeTheirButtons) {
     EXPECT_TRUE(save.AutoShape());
     EXPECT_EQ(save.Width(), 58);
     EXPECT_EQ(save.Height(), 21);
-    const QRegion mask = save.Widget()->mask();
+    const QRegion mask = vcl::detail::WidgetOf(&save)->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));  // rounded corner
     EXPECT_TRUE(mask.contains(QPoint(29, 10))); // middle
+}
+
+// Built-in pictures wait until first use: the skin form decodes none, yet
+// every image has its catalogue size; a copy decodes to the same pixels.
+TEST_F(SkinFixture, BuiltInPicturesAreDecodedOnFirstUse) {
+    CreateSkin();
+    for (const SkinPicture& picture : AllSkinPictures()) {
+        SCOPED_TRACE(picture.name);
+        TImage* image = dynamic_cast<TImage*>(FormRes->FindComponent(picture.name));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Picture()->Deferred());
+        EXPECT_EQ(SizeOf(image), (TSize{picture.width, picture.height}));
+    }
+    TPicture copy;
+    copy.Assign(FormRes->ImgAboutBG->Picture());
+    ASSERT_NE(copy.Graphic(), nullptr);
+    EXPECT_EQ(copy.Graphic()->Width(), 386);
+    EXPECT_EQ(copy.Graphic()->Image(), FormRes->ImgAboutBG->Picture()->Graphic()->Image());
 }

@@ -1,6 +1,7 @@
 // The application and the fixtures of the forms tests.
 
 #include "FormsTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "core/Udefine.h"
 #include "ui/UFormRes.h"
@@ -22,7 +23,7 @@ void ProcessEvents() {
 
 QImage SaveScreenshot(TWinControl* form, const std::string& name) {
     ProcessEvents();
-    const QImage image = form->Widget()->grab().toImage();
+    const QImage image = vcl::detail::WidgetOf(form)->grab().toImage();
     const std::filesystem::path dir =
         std::filesystem::path(TORVANE_TEST_BIN_DIR).parent_path() / "tests" / "screenshots";
     std::filesystem::create_directories(dir);

@@ -112,8 +112,10 @@ protected:
     }
     void ToSummary() {
         TFrameProfSet* host = page->FrameProfSet1;
-        while (host->CurrentPage != host->FrameConfirm1)
+        // Bounded: a page that refuses Next would otherwise hold the loop.
+        for (int i = 0; i < 10 && host->CurrentPage != host->FrameConfirm1; ++i)
             host->BtnNext->Click();
+        ASSERT_EQ(host->CurrentPage, host->FrameConfirm1);
     }
     TFrameProfile* page = nullptr;
 };

@@ -2,8 +2,8 @@
 // flags), the first page from the survey, the way back and the ends.
 
 #include "PageTestSupport.h"
-#include "core/WLRecords.h"
 #include "ui/wizard/UFrameDot11.h"
+#include "ui/wizard/UFrameNetType.h"
 #include "ui/wizard/UFrameProfSet.h"
 #include "ui/wizard/UFrameWEP.h"
 #include "ui/wizard/UFrameWPAPSK.h"
@@ -28,7 +28,13 @@ protected:
     }
     // Credentials the current page accepts, so that Next goes on.
     void FillCredentials() {
-        if (host->CurrentPage == host->FrameWEP1) {
+        if (host->CurrentPage == host->FrameNetType1) {
+            TFrameNetType* page = host->FrameNetType1;
+            if (page->EdtName->Text().IsEmpty())
+                page->EdtName->SetText("Route");
+            if (page->EdtSSID->Text().IsEmpty())
+                page->EdtSSID->SetText("RouteNet");
+        } else if (host->CurrentPage == host->FrameWEP1) {
             host->FrameWEP1->EdtKey1->SetText("0A1B2C3D4E");
         } else if (host->CurrentPage == host->FrameWPAPSK1) {
             host->FrameWPAPSK1->EdtPhrase->SetText("correct horse battery");
@@ -64,12 +70,8 @@ protected:
         }
         return seen;
     }
-    // A new profile named and with its SSID, so the network type page lets
-    // Next go on.
     void Profile(int networkMode, int encryption, int abgMode) {
         GlobalVar.EditProf = WLProfile{};
-        SetTextField(GlobalVar.EditProf.ProfileName, "Route");
-        SetTextField(GlobalVar.EditProf.Ssid1, "route-net");
         GlobalVar.EditProf.NetworkMode = networkMode;
         GlobalVar.EditProf.EncryptionMethod = encryption;
         GlobalVar.EditProf.ABGMode = abgMode;
@@ -156,6 +158,7 @@ TEST_F(WizardHostTest, BackOnTheFirstPageAndExitReturnToWhereTheWizardCameFrom) 
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].param, pgSiteSurvey);
     host->EnterPage(nullptr, pgProfile, 0);
+    FillCredentials();
     host->BtnNext->Click();
     host->FrameSecurity1->BtnExit->Click();
     notices = TakeNotices();
@@ -167,11 +170,11 @@ TEST_F(WizardHostTest, BackOnTheFirstPageAndExitReturnToWhereTheWizardCameFrom) 
 TEST_F(WizardHostTest, NextFollowsTheNetworkTypeNowInTheProfile) {
     Profile(1, stNone, wmBG);
     host->EnterPage(nullptr, pgProfile, 0);
+    FillCredentials();
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kSec);
     host->BtnBack->Click();
-    // Ad hoc now: the page writes it into the profile going forward.
-    host->FrameNetType1->RBtnAdHoc->SetChecked(true);
+    host->FrameNetType1->LbAdHocClick(host->FrameNetType1->LbAdHoc);
     host->BtnNext->Click();
     EXPECT_EQ(Current(), kMode);
 }

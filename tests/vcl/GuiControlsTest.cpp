@@ -2,6 +2,7 @@
 // handlers.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -50,7 +51,7 @@ TEST(GuiControls, VisibleAndEnabledAreOwnFlagsShowingAndCanFocusEffective) {
 
     panel->SetEnabled(false);
     EXPECT_TRUE(edit->Enabled());
-    EXPECT_FALSE(edit->Widget()->isEnabled());
+    EXPECT_FALSE(vcl::detail::WidgetOf(edit)->isEnabled());
     EXPECT_FALSE(edit->CanFocus());
     EXPECT_THROW(edit->SetFocus(), EInvalidOperation);
 
@@ -143,7 +144,7 @@ TEST(GuiControls, ErasesWithItsColourUnlessItsWindowProcAnswersTheErase) {
         inherited(m);
     };
     frame->Invalidate();
-    frame->Widget()->update();
+    vcl::detail::WidgetOf(frame)->update();
     image = guitest::Grab(&form);
     EXPECT_EQ(PixelAt(image, 10, 10), QColor(255, 0, 0)) << "nothing erased the frame";
 }
@@ -154,7 +155,7 @@ TEST(GuiControls, NegativeFontHeightIsThePixelSize) {
     edit->SetParent(&form);
     edit->Font()->SetName("Tahoma");
     edit->Font()->SetHeight(-13);
-    EXPECT_EQ(edit->Widget()->font().pixelSize(), 13);
+    EXPECT_EQ(vcl::detail::WidgetOf(edit)->font().pixelSize(), 13);
     EXPECT_FALSE(edit->ParentFont());
 
     TFont font;
@@ -163,7 +164,11 @@ TEST(GuiControls, NegativeFontHeightIsThePixelSize) {
     EXPECT_EQ(font.Size(), 8);
 
     // The families the system names: Arial resolves to Liberation Sans, and
-    // Tahoma is the fonts-wine face when that package is there.
+    // Tahoma is the fonts-wine face when that package is there. The program's
+    // own fonts are registered when text is first measured or drawn.
+    TBitmap measuring;
+    measuring.SetSize(1, 1);
+    EXPECT_GT(measuring.Canvas()->TextWidth("x"), 0);
     EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
     if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
         EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma");
@@ -233,7 +238,7 @@ TEST(GuiControls, MouseInputOverAGraphicControlReachesIt) {
         down = {x, y};
     };
     form.Show();
-    QWidget* w = form.Widget();
+    QWidget* w = vcl::detail::WidgetOf(&form);
     SendMouse(w, QEvent::MouseMove, {60, 30});
     ClickAt(w, {60, 30});
     SendMouse(w, QEvent::MouseMove, {5, 5});
@@ -261,9 +266,9 @@ TEST(GuiControls, AnExceptionFromAHandlerIsShownAndTheProgramCarriesOn) {
     };
     form.Show();
     guitest::Shown().Reset();
-    const QPoint centre = button->Widget()->rect().center();
-    ClickAt(button->Widget(), centre);
-    ClickAt(button->Widget(), centre);
+    const QPoint centre = vcl::detail::WidgetOf(button)->rect().center();
+    ClickAt(vcl::detail::WidgetOf(button), centre);
+    ClickAt(vcl::detail::WidgetOf(button), centre);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(guitest::Shown().texts,
               (std::vector<std::string>{"'x' is not a valid integer value.", "plain failure."}));

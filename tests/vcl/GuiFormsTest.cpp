@@ -2,6 +2,7 @@
 // and the tray icon.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/Classes.h"
 #include "vcl/ExtCtrls.h"
@@ -19,7 +20,7 @@
 TEST(GuiForms, ClosingAModalFormAnswersCancelAndAButtonAnswersItsResult) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 120, 80);
-    QTimer::singleShot(0, [&] { form.Widget()->close(); }); // the title-bar close
+    QTimer::singleShot(0, [&] { vcl::detail::WidgetOf(&form)->close(); }); // the title-bar close
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_FALSE(form.Visible());
 
@@ -55,17 +56,55 @@ TEST(GuiForms, NestedModalFormsEndInnermostFirstAndCloseQueryCanRefuse) {
     EXPECT_EQ(innerResult, mrYes);
 }
 
-TEST(GuiForms, AnExceptionFromACloseHandlerStillEndsTheModalState) {
+TEST(GuiForms, AnExceptionFromACloseHandlerIsShownAndKeepsTheModalFormOpen) {
+    for (const bool inCloseQuery : {true, false}) {
+        SCOPED_TRACE(inCloseQuery ? "OnCloseQuery" : "OnClose");
+        guitest::Shown().Reset();
+        TForm form(nullptr);
+        if (inCloseQuery)
+            form.OnCloseQuery = [](TObject*, bool&) { throw Exception("close handler failed"); };
+        else
+            form.OnClose = [](TObject*, TCloseAction&) { throw Exception("close handler failed"); };
+        int resultAfterFailure = -1;
+        bool visibleAfterFailure = false;
+        QTimer::singleShot(0, [&] {
+            form.SetModalResult(mrOk);
+            QTimer::singleShot(0, [&] {
+                resultAfterFailure = form.ModalResult();
+                visibleAfterFailure = form.Visible() && form.Modal();
+                form.OnCloseQuery = nullptr;
+                form.OnClose = nullptr;
+                form.SetModalResult(mrYes);
+            });
+        });
+        EXPECT_EQ(form.ShowModal(), mrYes);
+        EXPECT_EQ(resultAfterFailure, mrNone);
+        EXPECT_TRUE(visibleAfterFailure);
+        EXPECT_EQ(guitest::Shown().texts, std::vector<std::string>{"close handler failed."});
+        EXPECT_FALSE(form.Modal());
+        EXPECT_FALSE(form.Visible());
+    }
+}
+
+TEST(GuiForms, LeftAndTopFollowTheWindowWhenItIsMoved) {
     TForm form(nullptr);
-    form.OnClose = [](TObject*, TCloseAction&) { throw Exception("close handler failed"); };
-    QTimer::singleShot(0, [&] { form.SetModalResult(mrOk); });
-    EXPECT_THROW(form.ShowModal(), Exception);
-    EXPECT_FALSE(form.Modal());
-    EXPECT_FALSE(form.Visible());
-    // The form can be shown modally again: nothing of the old loop is left.
-    form.OnClose = nullptr;
-    QTimer::singleShot(0, [&] { form.SetModalResult(mrYes); });
-    EXPECT_EQ(form.ShowModal(), mrYes);
+    form.SetBounds(10, 20, 200, 100);
+    form.Show();
+    QWidget* w = vcl::detail::WidgetOf(&form);
+    // Moved as the window manager or the user would (the frame's place).
+    w->move(140, 90);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return w->geometry().x() >= 140; }));
+    const QPoint moved = w->geometry().topLeft();
+    ASSERT_TRUE(guitest::ProcessUntil([&] {
+        return form.Left() == moved.x() && form.Top() == moved.y();
+    })) << form.Left()
+        << "," << form.Top();
+    // Hidden and shown again, it stays where it was moved to.
+    form.Hide();
+    form.Show();
+    guitest::ProcessEvents();
+    EXPECT_EQ(w->geometry().topLeft(), moved);
+    EXPECT_EQ(form.Width(), 200);
 }
 
 namespace {
@@ -115,11 +154,11 @@ TEST(GuiForms, AWindowRegionShowsTheParentOutsideTheShapeAndHitTestingFollowsIt)
     const QImage image = guitest::Grab(&form);
     EXPECT_EQ(QColor(image.pixel(15, 20)), QColor(0, 0, 255)) << "inside the shape";
     EXPECT_EQ(QColor(image.pixel(25, 20)), QColor(255, 0, 0)) << "outside: the parent";
-    EXPECT_EQ(form.Widget()->childAt(15, 20), shaped->Widget());
-    EXPECT_EQ(form.Widget()->childAt(25, 20), nullptr);
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(15, 20), vcl::detail::WidgetOf(shaped));
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(25, 20), nullptr);
 
     ASSERT_EQ(SetWindowRgn(shaped->Handle(), nullptr, TRUE), 1);
-    EXPECT_EQ(form.Widget()->childAt(25, 20), shaped->Widget());
+    EXPECT_EQ(vcl::detail::WidgetOf(&form)->childAt(25, 20), vcl::detail::WidgetOf(shaped));
 }
 
 TEST(GuiForms, MalformedRegionDataMakesNoRegion) {

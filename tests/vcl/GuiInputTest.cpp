@@ -1,6 +1,7 @@
 // Edits, masked edits and combo boxes as the class library has them.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/Mask.h"
 #include "vcl/StdCtrls.h"
@@ -16,13 +17,13 @@ namespace {
 void Type(TWinControl* control, const QString& text) {
     for (QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(control->Widget(), &press);
+        QCoreApplication::sendEvent(vcl::detail::WidgetOf(control), &press);
     }
 }
 
 void Key(TWinControl* control, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
-    QCoreApplication::sendEvent(control->Widget(), &press);
+    QCoreApplication::sendEvent(vcl::detail::WidgetOf(control), &press);
 }
 
 // A form that records the WM_COMMAND notices its controls send.
@@ -51,7 +52,7 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(edit->Text(), "1234567890") << "text set by code is never cut";
 
     edit->SetText("abc");
-    static_cast<QLineEdit*>(edit->Widget())->end(false);
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
     Type(edit, "defg");
     EXPECT_EQ(edit->Text(), "abcde");
     ASSERT_EQ(f.commands.size(), 2u) << "one notice per refused key";
@@ -59,9 +60,43 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(f.commands[0].second, reinterpret_cast<LPARAM>(edit->Handle()));
 
     edit->SetText("123456789");
-    static_cast<QLineEdit*>(edit->Widget())->end(false);
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
     Key(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "12345678") << "a long text can still be shortened";
+}
+
+TEST(GuiInput, APasteOrDropIsCutToWhatFitsFromTheFirstMoment) {
+    NoticeForm f;
+    auto* edit = new TEdit(&f.form);
+    edit->SetParent(&f.form);
+    edit->SetMaxLength(5);
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
+    // A paste or drop inserts at the cursor, before any key was pressed.
+    line->insert("1234567");
+    EXPECT_EQ(edit->Text(), "12345");
+    guitest::ProcessEvents();
+    ASSERT_EQ(f.commands.size(), 1u);
+    EXPECT_EQ(HIWORD(static_cast<DWORD>(f.commands[0].first)), EN_MAXTEXT);
+    EXPECT_EQ(f.commands[0].second, reinterpret_cast<LPARAM>(edit->Handle()));
+
+    // Into the middle, over a selection, whole UTF-8 characters only.
+    edit->SetText("ab");
+    line->setCursorPosition(1);
+    line->insert("\u00e9\u20acz");
+    EXPECT_EQ(edit->Text(), "a\u00e9b");
+    line->setSelection(1, 1);
+    line->insert("xyz");
+    EXPECT_EQ(edit->Text(), "axyzb");
+    // Nothing fits: refused, the text stays.
+    line->end(false);
+    line->insert("q");
+    EXPECT_EQ(edit->Text(), "axyzb");
+    guitest::ProcessEvents();
+    EXPECT_EQ(f.commands.size(), 3u);
+
+    // Text set by code is never cut.
+    edit->SetText("1234567890");
+    EXPECT_EQ(edit->Text(), "1234567890");
 }
 
 TEST(GuiInput, KeyPressComesFirstAndCanDropOrChangeTheKey) {
@@ -86,7 +121,7 @@ TEST(GuiInput, SecretFormMasksTextAndAStoredValueIsReplacedNotChanged) {
     auto* edit = new TEdit(&form);
     edit->SetParent(&form);
     edit->SetPasswordChar('*');
-    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
     EXPECT_EQ(line->echoMode(), QLineEdit::Password);
     EXPECT_EQ(line->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, line), '*');
     EXPECT_EQ(line->contextMenuPolicy(), Qt::NoContextMenu);
@@ -128,7 +163,7 @@ TEST(GuiInput, MaskedEditTextIsByPositionWithoutLiterals) {
     EXPECT_EQ(edit->EditText(), " AB:00:CD:00:00:00");
 
     edit->SetText("");
-    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
     line->setCursorPosition(1);
     Type(edit, "f1");
     EXPECT_EQ(edit->Text(), "F1") << "typed in upper case";
@@ -136,6 +171,12 @@ TEST(GuiInput, MaskedEditTextIsByPositionWithoutLiterals) {
     edit->SetEditMask("00/00;1;_");
     edit->SetText("12/34");
     EXPECT_EQ(edit->Text(), "12/34") << "a mask that saves literals keeps them";
+
+    // "!" is a directive that takes no position.
+    edit->SetEditMask("!99-99;1;_");
+    edit->SetText("12-34");
+    EXPECT_EQ(edit->EditText(), "12-34");
+    EXPECT_EQ(edit->Text(), "12-34");
 }
 
 TEST(GuiInput, ComboOnSelectOnlyForTheUsersChoice) {
@@ -178,6 +219,28 @@ TEST(GuiInput, ComboItemsAddedInCodeSelectNothing) {
     combo->Items()->Insert(0, "first");
     EXPECT_EQ(combo->ItemIndex(), 2) << "a selection moves with its item";
     EXPECT_EQ(combo->Text(), "one");
+}
+
+TEST(GuiInput, TextTypedIntoAnEditableComboIsNeverAddedAsAnItem) {
+    TForm form(nullptr);
+    form.Show();
+    auto* combo = new TComboBox(&form); // csDropDown, editable
+    combo->SetParent(&form);
+    combo->Items()->Add("one");
+    combo->Items()->Add("two");
+    combo->SetItemIndex(1);
+    int selects = 0;
+    combo->OnSelect = [&](TObject*) { ++selects; };
+
+    auto* line = static_cast<QComboBox*>(vcl::detail::WidgetOf(combo))->lineEdit();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    Type(combo, "three");
+    Key(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->Items()->Count(), 2);
+    EXPECT_EQ(static_cast<QComboBox*>(vcl::detail::WidgetOf(combo))->count(), 2);
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(combo->Text(), "three");
 }
 
 TEST(GuiInput, CheckBoxAndRadioButtonClickWhenChangedInCode) {

@@ -2,6 +2,7 @@
 // drawing hooks, double clicks.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include "vcl/ComCtrls.h"
 
@@ -60,7 +61,7 @@ protected:
         form.Show();
         guitest::ProcessEvents();
     }
-    QTreeView* Tree() { return static_cast<QTreeView*>(list->Widget()); }
+    QTreeView* Tree() { return static_cast<QTreeView*>(vcl::detail::WidgetOf(list)); }
     QPoint RowCentre(int row) {
         return Tree()->visualRect(Tree()->model()->index(row, 1)).center();
     }
@@ -100,6 +101,21 @@ TEST_F(ListViewTest, SelectionRaisesDeselectSelectPairsButNoneWhileDeletingOrCle
     list->Clear();
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(list->Items()->Count(), 0);
+}
+
+TEST_F(ListViewTest, AfterARowIsDeletedAClickOnTheNextRowSelectsIt) {
+    MouseOnViewport(QEvent::MouseButtonPress, RowCentre(1));
+    MouseOnViewport(QEvent::MouseButtonRelease, RowCentre(1));
+    ASSERT_EQ(list->Selected(), list->Items()->Item(1));
+    list->Items()->Delete(1);
+    EXPECT_EQ(list->Selected(), nullptr);
+    EXPECT_TRUE(Tree()->selectionModel()->selectedRows().isEmpty());
+
+    events.clear();
+    MouseOnViewport(QEvent::MouseButtonPress, RowCentre(1));
+    MouseOnViewport(QEvent::MouseButtonRelease, RowCentre(1));
+    EXPECT_EQ(events, std::vector<std::string>{"gamma+"});
+    EXPECT_EQ(list->Selected(), list->Items()->Item(1));
 }
 
 TEST_F(ListViewTest, AlphaSortUsesOnCompareAndKeepsEqualRowsInOrder) {
@@ -147,9 +163,10 @@ TEST_F(ListViewTest, WhatTheHeaderHookDrawsIsShown) {
     list->fillHeaderRed = true;
     const QImage image = guitest::Grab(&form);
     QHeaderView* header = Tree()->header();
-    const QPoint centre = header->mapTo(
-        form.Widget(), QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
-                              header->height() / 2));
+    const QPoint centre =
+        header->mapTo(vcl::detail::WidgetOf(&form),
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                             header->height() / 2));
     EXPECT_EQ(image.pixelColor(centre), QColor(Qt::red));
 }
 
@@ -172,8 +189,10 @@ TEST_F(ListViewTest, CustomDrawPaintsARowOnTheBrushColour) {
             sender->Canvas()->Brush()->SetColor(0xF7F5EA);
     };
     const QImage image = guitest::Grab(&form);
-    const QPoint p = Tree()->viewport()->mapTo(list->Widget(), RowCentre(2) + QPoint(30, 0));
+    const QPoint p =
+        Tree()->viewport()->mapTo(vcl::detail::WidgetOf(list), RowCentre(2) + QPoint(30, 0));
     EXPECT_EQ(QColor(image.pixel(p)), QColor(0xEA, 0xF5, 0xF7));
-    const QPoint other = Tree()->viewport()->mapTo(list->Widget(), RowCentre(1) + QPoint(30, 0));
+    const QPoint other =
+        Tree()->viewport()->mapTo(vcl::detail::WidgetOf(list), RowCentre(1) + QPoint(30, 0));
     EXPECT_EQ(QColor(image.pixel(other)), QColor(255, 255, 255));
 }

@@ -164,6 +164,13 @@ TEST(GuiMessages, DeviceNoticesFromTheChannelReachTopLevelWindowsOnly) {
     EXPECT_EQ(childNotices, 0);
 }
 
+TEST(GuiMessages, AChannelThatCannotBeListenedOnTellsWhy) {
+    EXPECT_FALSE(Application->ListenForNotices("no/such/channel", false));
+    EXPECT_EQ(Application->ListenError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+    Application->StopListening();
+    EXPECT_EQ(Application->ListenError(), 0u);
+}
+
 TEST(GuiMessages, AnExceptionInAWindowProcedureIsShown) {
     guitest::Shown().Reset();
     HWND w = AllocateHWnd([](TMessage&) { throw EOSError("window failed"); });

@@ -2,6 +2,7 @@
 // library's application object.
 
 #include "GuiTestSupport.h"
+#include "vcl/WidgetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ void ProcessEvents() {
 
 QImage Grab(TWinControl* control) {
     ProcessEvents();
-    return control->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return vcl::detail::WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {

@@ -171,6 +171,9 @@ TEST_F(IniFileTest, ValuesWithLineBreaksOrOuterBlanksRoundTripAndAddNothing) {
         "@esc:looks marked",
         "@esc:%41",
         "100% plain",
+        "\"quoted\"",
+        "'single'",
+        "\"",
         "bell\x07",
         std::string("nul\0inside", 10),
         "",
@@ -198,6 +201,21 @@ TEST_F(IniFileTest, ValuesWithLineBreaksOrOuterBlanksRoundTripAndAddNothing) {
     TStringList pairs;
     ini.ReadSectionValues("Profile", &pairs);
     EXPECT_EQ(pairs.Values("V2"), "  both ends  ");
+}
+
+TEST_F(IniFileTest, OnePairOfSurroundingQuotesIsTakenOffOnRead) {
+    WriteWhole(path, "[S]\nA=\"  hello  \"\nB='x'\nC=\"\"\"twice\"\"\"\nD=\"open\nE=\"mixed'\n"
+                     "F=\"\nG=in \"the\" middle\n");
+    const TIniFile ini(path);
+    const std::pair<const char*, const char*> cases[] = {
+        {"A", "  hello  "}, {"B", "x"},  {"C", "\"\"twice\"\""},     {"D", "\"open"},
+        {"E", "\"mixed'"},  {"F", "\""}, {"G", "in \"the\" middle"},
+    };
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(ini.ReadString("S", key, "absent").str(), value) << key;
+    TStringList pairs;
+    ini.ReadSectionValues("S", &pairs);
+    EXPECT_EQ(pairs.Values("A"), "  hello  ");
 }
 
 TEST_F(IniFileTest, LongValuesAreCutAt2047BytesOnRead) {

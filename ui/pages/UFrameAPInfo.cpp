@@ -1,8 +1,288 @@
+// TFrameAPInfo: controls, status values and the station list.
+
 #include "ui/pages/UFrameAPInfo.h"
 
+#include "core/Udebug.h"
+#include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "ui/UFormRes.h"
 
-TFrameAPInfo::TFrameAPInfo(TComponent* AOwner)
-    : TPlaceholderPage(AOwner, "FrameAPInfo", [] { return FormRes->ImgFrAPInfo; }) {}
+#include <array>
 
-void TFrameAPInfo::InitConnect() {}
+namespace {
+
+constexpr TColor kTitleColor = 0xFFFFFF;
+constexpr TColor kRightTitleColor = 0x818181;
+constexpr int kValueRightEdge = 321;
+constexpr int kRefreshRightEdge = 567;
+
+void StyleTitle(TEllipsisLabel* label, TColor color) {
+    label->Font()->SetName("Arial");
+    label->Font()->SetHeight(-13);
+    label->Font()->SetColor(color);
+    label->Font()->SetStyle(fsBold);
+}
+
+// The rate in units of 500 kbit/s as "<Mbps> " followed by the unit text.
+AnsiString TxRateText(std::int32_t rate) {
+    const AnsiString number =
+        rate % 2 != 0 ? AnsiString::Fmt("%.1f ", rate * 0.5) : AnsiString::Fmt("%d ", rate / 2);
+    return number + GlobalVar.CommonStr[ctMbps];
+}
+
+} // namespace
+
+TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TAPPageFrame(AOwner) {
+    LbStatus = AddLabel("LbStatus", 33, 44, 289, 16, "Status");
+    StyleTitle(LbStatus, kTitleColor);
+    LbAssoc = AddLabel("LbAssoc", 366, 44, 123, 16, "Association List");
+    StyleTitle(LbAssoc, kRightTitleColor);
+
+    const struct {
+        TEllipsisLabel** caption;
+        const char* captionName;
+        const char* text;
+        TEllipsisLabel** value;
+        const char* valueName;
+    } pairs[] = {
+        {&LbSSID, "LbSSID", "SSID:", &LblSSID, "LblSSID"},
+        {&LbChannel, "LbChannel", "Current Channel:", &LblChannel, "LblChannel"},
+        {&LbTxRate, "LbTxRate", "Transmission Rate:", &LblTxRate, "LblTxRate"},
+        {&LbSecurity, "LbSecurity", "Security:", &LblSecurity, "LblSecurity"},
+        {&LbMAC, "LbMAC", "MAC:", &LblMAC, "LblMAC"},
+        {&LbPower, "LbPower", "Output Power:", &LblPower, "LblPower"},
+        {&LbIP, "LbIP", "IP Address", &LblIP, "LblIP"},
+    };
+    int top = 79;
+    for (const auto& pair : pairs) {
+        *pair.caption = AddLabel(pair.captionName, 46, top, 120, 13, pair.text);
+        *pair.value = AddLabel(pair.valueName, 166, top, kValueRightEdge - 166, 13, "");
+        (*pair.value)->Font()->SetStyle(0);
+        (*pair.value)->SetEllipsisEnd(true);
+        top += 21;
+    }
+
+    CreateList();
+
+    BtnRefresh = new TQVBitmapBtn(this);
+    BtnRefresh->SetName("BtnRefresh");
+    BtnRefresh->SetParent(this);
+    BtnRefresh->SetBounds(kRefreshRightEdge - 68, 245, 68, 21);
+    BtnRefresh->SetTabStop(false);
+    BtnRefresh->SetNoFocusRect(true);
+    BtnRefresh->SetAutoShape(true);
+    BtnRefresh->OnClick = [this](TObject* sender) { BtnRefreshClick(sender); };
+}
+
+void TFrameAPInfo::CreateList() {
+    LvMAC = new TSortLv(this);
+    LvMAC->SetName("LvMAC");
+    LvMAC->SetParent(this);
+    LvMAC->SetBounds(360, 72, 205, 160);
+    LvMAC->SetViewStyle(vsReport);
+    LvMAC->SetGridLines(true);
+    LvMAC->SetRowSelect(true);
+    LvMAC->SetReadOnly(true);
+    LvMAC->Font()->SetName("Tahoma");
+    LvMAC->Font()->SetHeight(-11);
+    TListColumn* const first = LvMAC->Columns()->Add();
+    first->SetWidth(0);
+    TListColumn* const address = LvMAC->Columns()->Add();
+    address->SetCaption("MAC Address");
+    address->SetWidth(200);
+    address->SetAlignment(taCenter);
+    LvMAC->SetSortColumn(1);
+    LvMAC->SetSkipSort1(0);
+    LvMAC->SetIncrease(true);
+    LvMAC->OnColumnClick = [this](TObject* sender, TListColumn* column) {
+        SortLv1ColumnClick(sender, column);
+    };
+    LvMAC->OnCompare = [this](TObject* sender, TListItem* a, TListItem* b, int data, int& compare) {
+        SortLv1Compare(sender, a, b, data, compare);
+    };
+}
+
+void TFrameAPInfo::InitPage() {
+    LoadTexts("FrameAPInfo");
+    if (FormRes) {
+        ImgBG->SetPicture(FormRes->ImgFrAPInfo->Picture());
+        SetSkinFaces(BtnRefresh, FormRes->ImgBtnRefresh, FormRes->ImgBtnRefresh,
+                     FormRes->ImgBtnRefreshOn, true);
+        LvMAC->SetSmallImages(FormRes->ImgsNull);
+        for (TEllipsisLabel* caption :
+             {LbSSID, LbChannel, LbTxRate, LbSecurity, LbMAC, LbPower, LbIP})
+            AddMarkImage(caption, FormRes->ImgMark);
+    }
+    AlignLabelPair(LbSSID, LblSSID, kValueRightEdge);
+    AlignLabelPair(LbChannel, LblChannel, kValueRightEdge);
+    AlignLabelPair(LbTxRate, LblTxRate, kValueRightEdge);
+    AlignLabelPair(LbSecurity, LblSecurity, kValueRightEdge);
+    AlignLabelPair(LbMAC, LblMAC, kValueRightEdge);
+    AlignLabelPair(LbPower, LblPower, kValueRightEdge);
+    AlignLabelPair(LbIP, LblIP, kValueRightEdge);
+    BtnRefresh->SetLeft(kRefreshRightEdge - BtnRefresh->Width());
+    ResetPage();
+    TPropertyPageFrame::InitPage();
+}
+
+void TFrameAPInfo::ClearValues() {
+    for (TEllipsisLabel* value :
+         {LblSSID, LblChannel, LblTxRate, LblSecurity, LblMAC, LblPower, LblIP})
+        value->SetCaption("");
+    LvMAC->Items()->Clear();
+}
+
+void TFrameAPInfo::ResetPage() {
+    BtnRefresh->SetEnabled(false);
+    ClearValues();
+    RenewPending = false;
+    TPropertyPageFrame::ResetPage();
+}
+
+void TFrameAPInfo::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
+    if (kind == akAttach) {
+        if (adapter != nullptr && operateMode == pkAP)
+            SetAdapter(adapter);
+    } else if (kind == akDetach) {
+        ResetPage();
+        Adapter = nullptr;
+    }
+    TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
+}
+
+void TFrameAPInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
+    if (Adapter == nullptr)
+        return;
+    switch (code) {
+    case ncStatus:
+        UpdateStatus();
+        break;
+    case ncApplyStart:
+        if ((param & 1) != 0)
+            ResetForApply();
+        break;
+    case ncZeroCfg:
+        SetWZCMode(param == 1);
+        break;
+    default:
+        break;
+    }
+    TPropertyPageFrame::AdapterNotify(adapter, code, param);
+}
+
+void TFrameAPInfo::SetAdapter(CNICAdapter* adapter) {
+    Adapter = adapter;
+    BtnRefresh->SetEnabled(!Adapter->EnableZeroCfg);
+}
+
+void TFrameAPInfo::SetWZCMode(bool on) {
+    if (on)
+        ResetPage();
+    else
+        BtnRefresh->SetEnabled(true);
+}
+
+void TFrameAPInfo::InitConnect() {
+    if (Adapter == nullptr)
+        return;
+    if (!Adapter->ReadSet(NICKey::InitConnect))
+        return;
+    DebugLog("Connect last => %s", TextField(GlobalVar.APProf.ProfileName).c_str());
+    Adapter->Connect(GlobalVar.APProf);
+}
+
+void TFrameAPInfo::ResetForApply() {
+    RenewPending = true;
+    ClearValues();
+}
+
+void TFrameAPInfo::UpdateStatus() {
+    if (Adapter->EnableZeroCfg)
+        return;
+    WLStatus status{};
+    Adapter->GetStatus(&status);
+    NetworkInfo info{};
+    Adapter->GetNetInfo(&info);
+    // A stopped access point has no values and no stations to show.
+    if (status.MediaState == NdisMediaStateDisconnected) {
+        ClearValues();
+        return;
+    }
+    if (RenewPending) {
+        RenewPending = false;
+        if (Adapter->ReadSet(NICKey::AutoRenewIP))
+            Adapter->IPConfig(ipRelease | ipRenew);
+    }
+    LblSSID->SetCaption(SsidText(status.Ssid));
+    const auto channel = static_cast<std::uint32_t>(Adapter->FrequencyToChannel(status.Frequency));
+    LblChannel->SetCaption(AnsiString::Fmt("%lu", static_cast<unsigned long>(channel)));
+    LblTxRate->SetCaption(TxRateText(status.TxRate));
+    LblSecurity->SetCaption(GlobalVar.EncryptText(status.EncryptionMethod));
+    LblMAC->SetCaption(Adapter->MacAddr);
+    static constexpr CommonTextIndex powerTexts[] = {ctPowerLv0, ctPowerLv1, ctPowerLv2,
+                                                     ctPowerLv3};
+    if (status.TxPowerLevel >= 0 && status.TxPowerLevel <= 3)
+        LblPower->SetCaption(GlobalVar.CommonStr[powerTexts[status.TxPowerLevel]]);
+    std::array<char, kIPTextSize> ip{};
+    Adapter->IPDataToStr(info.IpAddr, ip.data());
+    ip.back() = '\0';
+    const AnsiString ipText(ip.data());
+    LblIP->SetCaption(ipText.IsEmpty() ? AnsiString("0.0.0.0") : ipText);
+    UpdateStationList();
+}
+
+AnsiString TFrameAPInfo::MacText(const TMacAddress& a) {
+    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+int TFrameAPInfo::FindMac(const AnsiString& text, const TStationList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (MacText(list[i]) == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TFrameAPInfo::UpdateStationList() {
+    TStationList stations;
+    Adapter->GetStationList(stations);
+    // Rows of stations still there keep their place; rows of stations that
+    // left go; new stations are appended; then the whole list is sorted.
+    TListItems* const rows = LvMAC->Items();
+    for (int row = rows->Count() - 1; row >= 0; --row) {
+        TListItem* const item = rows->Item(row);
+        const AnsiString text = item->SubItems()->Count() > 0 ? item->SubItems()->Strings(0) : "";
+        const int found = FindMac(text, stations);
+        if (found < 0)
+            rows->Delete(row);
+        else
+            stations.erase(stations.begin() + found);
+    }
+    for (const TMacAddress& station : stations) {
+        TListItem* const item = rows->Add();
+        item->SetCaption("");
+        item->SubItems()->Add(MacText(station));
+        item->SetImageIndex(-1);
+    }
+    LvMAC->AlphaSort();
+}
+
+void TFrameAPInfo::BtnRefreshClick(TObject*) {
+    LvMAC->Items()->Clear();
+}
+
+void TFrameAPInfo::SortLv1ColumnClick(TObject*, TListColumn* Column) {
+    if (Column != nullptr && Column->Index() > 0)
+        LvMAC->AlphaSort();
+}
+
+void TFrameAPInfo::SortLv1Compare(TObject*, TListItem* Item1, TListItem* Item2, int, int& Compare) {
+    const int column = LvMAC->SortColunm();
+    if (column <= 0) {
+        Compare = CompareText(Item1->Caption(), Item2->Caption());
+    } else if (column - 1 < Item1->SubItems()->Count()) {
+        const AnsiString& second =
+            column - 1 < Item2->SubItems()->Count() ? Item2->SubItems()->Strings(column - 1) : "";
+        Compare = CompareText(Item1->SubItems()->Strings(column - 1), second);
+    }
+    Compare *= LvMAC->Increase() ? 1 : -1;
+}

@@ -1,15 +1,72 @@
 #pragma once
-// The AP information page: the access point and its stations.
-// For now a plain page with its background.
+// The AP information page: what the adapter shows as an access point (SSID,
+// channel, rate, security, its own address, output power, IP address) and
+// the stations associated with it. It follows every status the engine
+// collects, empties itself while an AP profile is being applied and renews
+// the IP address once the access point is up again.
 
-#include "ui/pages/PagePlaceholder.h"
+#include "controls/EllipsisLabel.h"
+#include "controls/QVBitmapBtn.h"
+#include "controls/SortLv.h"
+#include "core/UNICAdapter.h"
+#include "ui/pages/APPageFrame.h"
 
-class TFrameAPInfo : public TPlaceholderPage {
+class TFrameAPInfo : public TAPPageFrame {
 public:
+    // 595 x 317, hidden, without an engine.
     explicit TFrameAPInfo(TComponent* AOwner);
-    // Connects the AP profile.
+
+    TEllipsisLabel* LbStatus = nullptr;
+    TEllipsisLabel* LbAssoc = nullptr;
+    TEllipsisLabel* LbSSID = nullptr;
+    TEllipsisLabel* LbChannel = nullptr;
+    TEllipsisLabel* LbTxRate = nullptr;
+    TEllipsisLabel* LbSecurity = nullptr;
+    TEllipsisLabel* LbMAC = nullptr;
+    TEllipsisLabel* LbPower = nullptr;
+    TEllipsisLabel* LbIP = nullptr;
+    TEllipsisLabel* LblSSID = nullptr;
+    TEllipsisLabel* LblChannel = nullptr;
+    TEllipsisLabel* LblTxRate = nullptr;
+    TEllipsisLabel* LblSecurity = nullptr;
+    TEllipsisLabel* LblMAC = nullptr;
+    TEllipsisLabel* LblPower = nullptr;
+    TEllipsisLabel* LblIP = nullptr;
+    TSortLv* LvMAC = nullptr;
+    TQVBitmapBtn* BtnRefresh = nullptr;
+
+    // The engine while attached in AP mode.
+    CNICAdapter* Adapter = nullptr;
+    // An AP profile is being applied: the next status that is not
+    // "disconnected" renews the IP address.
+    bool RenewPending = false;
+
+    void InitPage() override;
+    void ResetPage() override;
+    void AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) override;
+    void AdapterNotify(CNICAdapter* adapter, int code, int param) override;
+
+    void SetAdapter(CNICAdapter* adapter);
+    void SetWZCMode(bool on);
+    // Applies the AP profile when the adapter is attached or handed back.
     void InitConnect();
 
-protected:
-    int PageMode() const override { return 1; }
+    void BtnRefreshClick(TObject* Sender);
+    void SortLv1ColumnClick(TObject* Sender, TListColumn* Column);
+    void SortLv1Compare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
+                        int& Compare);
+
+    // The index of the first address in list whose text is text (exact), -1
+    // when there is none.
+    static int FindMac(const AnsiString& text, const TStationList& list);
+    // "%02X:%02X:%02X:%02X:%02X:%02X".
+    static AnsiString MacText(const TMacAddress& address);
+
+private:
+    void CreateList();
+    // The seven values emptied and the station list cleared.
+    void ClearValues();
+    void ResetForApply();
+    void UpdateStatus();
+    void UpdateStationList();
 };

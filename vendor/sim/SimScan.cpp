@@ -2,10 +2,12 @@
 // point.
 
 #include "vendor/sim/Regulatory.h"
+#include "vendor/sim/SimText.h"
 #include "vendor/sim/Simulator.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace vantorsim {
 
@@ -145,11 +147,15 @@ std::int32_t Simulator::GetAPStationList(std::uint8_t* stations) {
         return 0;
     }
     std::size_t count = 0;
+    std::string listed;
     for (const SimStation& s : world_.stations) {
         if (count < kStationListMaxEntries && StationAllowed(s.mac)) {
             std::copy(s.mac.begin(), s.mac.end(), stations + 6 * count++);
+            listed += " " + FormatMac(s.mac);
         }
     }
+    // Tests follow the filter through the stations handed out.
+    SimLog("AP stations:%s", listed.c_str());
     return static_cast<std::int32_t>(count);
 }
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The run command leaves the program folder as it found it: the debug-log
+# switch file it creates to see the adapter attached is gone afterwards, and
+# one the user had is kept.
+#   start_utility_e2e.sh <bin dir> <screenshot dir>
+set -uo pipefail
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+bin_src="$1"
+
+if ! command -v xvfb-run >/dev/null || ! command -v import >/dev/null; then
+    echo "SKIP: xvfb-run or import is not installed"
+    exit 77
+fi
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+build="$tmp/build"
+mkdir -p "$build/bin" "$tmp/run" "$tmp/config" "$tmp/home"
+chmod 700 "$tmp/run"
+for file in Torvane VantorWL.DLL default.scn vantorsim; do
+    cp "$bin_src/$file" "$build/bin/" || fail "missing $file in $bin_src"
+done
+export VANTORSIM_STATE="$tmp/home/world.state" VANTORSIM_HOME="$tmp/home"
+export XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config"
+unset DISPLAY VANTORSIM_SCENARIO TORVANE_WINVER QT_QPA_PLATFORM
+
+# Runs the command and lists the program folder afterwards.
+start() {
+    timeout 120 bash "$src/tools/start-utility.sh" "$build" >"$tmp/out" 2>&1 ||
+        { cat "$tmp/out"; fail "the run command failed"; }
+    grep -q "screenshots/main.png" "$tmp/out" || { cat "$tmp/out"; fail "no screenshot"; }
+}
+
+start
+[ -e "$build/bin/Torvane.Log" ] && fail "the debug-log switch file was left behind"
+
+echo "the user's own log" >"$build/bin/Torvane.Log"
+start
+[ -e "$build/bin/Torvane.Log" ] || fail "the user's debug-log switch file was removed"
+head -1 "$build/bin/Torvane.Log" | grep -q "the user's own log" ||
+    fail "the user's debug log was replaced"
+echo "PASS"
