@@ -51,8 +51,8 @@ TFormMain::TFormMain(TComponent* AOwner, FormMainSeams seams)
 TTrifaceLabel* TFormMain::AddTab(const char* name, int left, const char* caption) {
     auto* tab = new TTrifaceLabel(this);
     tab->SetName(name);
-    tab->SetParent(this);
     tab->SetAutoSize(false);
+    tab->SetParent(this);
     tab->SetBounds(left, kTabTop, kTabWidth, kTabHeight);
     tab->SetCaption(caption);
     tab->SetAlignment(taCenter);
@@ -87,8 +87,8 @@ TTrifaceBtn* TFormMain::AddModeButton(const char* name, int top) {
 TEllipsisLabel* TFormMain::AddModeLabel(const char* name, int top, const char* caption) {
     auto* label = new TEllipsisLabel(this);
     label->SetName(name);
-    label->SetParent(this);
     label->SetAutoSize(false);
+    label->SetParent(this);
     label->SetBounds(40, top, 105, 15);
     label->SetCaption(caption);
     label->SetTransparent(true);

@@ -44,8 +44,8 @@ void TFormMain::CreateCommands() {
 
     LbCopyright = new TEllipsisLabel(this);
     LbCopyright->SetName("LbCopyright");
-    LbCopyright->SetParent(this);
     LbCopyright->SetAutoSize(false);
+    LbCopyright->SetParent(this);
     LbCopyright->SetBounds(10, 442, 361, 14);
     LbCopyright->Font()->SetName("Tahoma");
     LbCopyright->Font()->SetHeight(-9);

@@ -10,9 +10,6 @@
 #include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <string_view>
 
 TFormRes* FormRes = nullptr;
@@ -100,47 +97,31 @@ constexpr ImageListMember ImageListMembers[] = {
     {"ImgsMsgIcon", &TFormRes::ImgsMsgIcon}, {"ImgsSortArrow", &TFormRes::ImgsSortArrow},
 };
 
-// The bytes of a built-in picture as a file in memory, so the class
-// library's reader (which reads bitmaps from files) can decode them.
-class MemoryFile {
-public:
-    MemoryFile(const unsigned char* data, std::size_t size)
-        : fd_(memfd_create("skin-picture", MFD_CLOEXEC)) {
-        if (fd_ < 0)
-            throw EInvalidGraphic("Cannot hold a built-in picture in memory");
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written <= 0) {
-                ::close(fd_);
-                throw EInvalidGraphic("Cannot hold a built-in picture in memory");
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    AnsiString Path() const { return AnsiString::Fmt("/proc/self/fd/%d", fd_); }
-
-private:
-    int fd_;
-};
-
 // A built-in picture decoded into graphic form: JPEG stays JPEG, bitmaps
 // and PNG icons become bitmaps (alpha kept).
-void LoadSkinPicture(const SkinPicture& source, TPicture* picture) {
+std::unique_ptr<TGraphic> DecodeSkinPicture(const SkinPicture& source) {
     if (std::string_view(source.format) == "jpg") {
-        TJPEGImage jpeg;
-        jpeg.LoadFromMemory(source.data, source.size);
-        picture->SetGraphic(&jpeg);
-        return;
+        auto jpeg = std::make_unique<TJPEGImage>();
+        jpeg->LoadFromMemory(source.data, source.size);
+        return jpeg;
     }
-    const MemoryFile file(source.data, source.size);
-    TBitmap bitmap;
-    bitmap.LoadFromFile(file.Path());
-    picture->SetGraphic(&bitmap);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromMemory(source.data, source.size);
+    return bitmap;
+}
+
+// The built-in picture of an image, decoded when it is first drawn or
+// copied; its size comes from the catalogue, so the window that takes its
+// size from a background need not decode it.
+void DeferSkinPicture(const SkinPicture& source, TPicture* picture) {
+    picture->SetDeferred(source.width, source.height, [&source]() -> std::unique_ptr<TGraphic> {
+        try {
+            return DecodeSkinPicture(source);
+        } catch (const std::exception& e) {
+            DebugLog("Exception(TFormRes) built-in %s: %s", source.name, e.what());
+            return nullptr;
+        }
+    });
 }
 
 // A replacement names one file directly inside the skin folder: no folder
@@ -179,11 +160,7 @@ TImage* TFormRes::AddImage(const char* name) {
         DebugLog("TFormRes: no built-in picture %s", name);
         return image;
     }
-    try {
-        LoadSkinPicture(*picture, image->Picture());
-    } catch (const std::exception& e) {
-        DebugLog("Exception(TFormRes) built-in %s: %s", name, e.what());
-    }
+    DeferSkinPicture(*picture, image->Picture());
     image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
     return image;
 }
@@ -246,7 +223,7 @@ void LoadSkinImageList(TImageList* list, const SkinImageList& source) {
     for (const SkinPicture& picture : source.images) {
         TPicture decoded;
         try {
-            LoadSkinPicture(picture, &decoded);
+            decoded.SetGraphic(DecodeSkinPicture(picture).get());
         } catch (const std::exception& e) {
             DebugLog("Exception(LoadSkinImageList) %s: %s", picture.name, e.what());
             continue;

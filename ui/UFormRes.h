@@ -13,7 +13,9 @@ struct SkinImageList;
 class TFormRes : public TForm {
 public:
     // Builds the images and image lists from the built-in skin, in component
-    // order, then runs FormCreate.
+    // order, then runs FormCreate. Built-in pictures of images are decoded
+    // when first drawn, copied or asked for their bitmap; their sizes are
+    // known at once.
     explicit TFormRes(TComponent* AOwner);
 
     // Main-window backgrounds (750 x 460); ImgMainInfo also sets the main

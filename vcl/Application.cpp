@@ -32,13 +32,21 @@ int qtArgc = 1;
 char qtArgv0[] = "Torvane";
 char* qtArgv[] = {qtArgv0, nullptr};
 
-// Tahoma comes with fonts-wine; register it when the files are there.
-void RegisterTahoma() {
+} // namespace
+
+namespace vcl::detail {
+
+// Tahoma comes with fonts-wine.
+void RegisterApplicationFonts() {
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance())
+        return;
+    registered = true;
     const QStringList known = {QStringLiteral("/usr/share/wine/fonts"),
                                QStringLiteral("/usr/share/fonts/truetype/wine"),
                                QStringLiteral("/usr/share/fonts")};
-    bool found = false;
     for (const QString& dir : known) {
+        bool found = false;
         QDirIterator it(dir, {QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -50,7 +58,7 @@ void RegisterTahoma() {
     }
 }
 
-} // namespace
+} // namespace vcl::detail
 
 TApplication* Application = &applicationObject;
 TScreen* Screen = &screenObject;
@@ -85,7 +93,6 @@ void TApplication::Initialize() {
         QApplication::setQuitOnLastWindowClosed(false);
     }
     vcl::detail::StartMessagePump();
-    RegisterTahoma();
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     TThread::SetMainThreadRunner([](std::function<void()> call) {
@@ -101,6 +108,7 @@ void TApplication::Run() {
         Initialize();
     if (mainForm_ && ShowMainForm)
         mainForm_->Show();
+    vcl::detail::RegisterApplicationFonts();
     if (!terminated_)
         QApplication::exec();
 }

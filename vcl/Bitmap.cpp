@@ -5,9 +5,13 @@
 #include "vcl/QtBridge.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStyle>
+
+#include <cstring>
 
 using vcl::detail::DeviceContext;
 
@@ -22,6 +26,17 @@ QImage::Format FormatFor(TPixelFormat format, bool alpha) {
     default:
         return alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     }
+}
+
+// The format named by a file's first bytes. Naming it to the reader spares
+// it asking every image-format plugin whether it knows the data.
+const char* BitmapFormatOf(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0)
+        return "png";
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return "bmp";
+    return nullptr;
 }
 
 } // namespace
@@ -146,17 +161,37 @@ const QImage& TBitmap::Image() const {
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
-    QImageReader reader(vcl::detail::ToQString(fileName));
-    const QByteArray format = reader.format();
-    if (format != "bmp" && format != "png")
-        throw EInvalidGraphic("Bitmap image is not valid: " + fileName);
-    const QSize size = reader.size();
-    if (size.width() > vcl::kMaxPictureSide || size.height() > vcl::kMaxPictureSide ||
-        (long long)size.width() * size.height() > vcl::kMaxPicturePixels)
-        throw EInvalidGraphic("Picture too large: " + fileName);
+    QFile file(vcl::detail::ToQString(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInvalidGraphic("Cannot open picture file " + fileName);
+    if (file.size() > vcl::kMaxPictureFileBytes)
+        throw EInvalidGraphic("Picture file too large: " + fileName);
+    const QByteArray bytes = file.readAll();
+    try {
+        LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size()));
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(e.Message() + ": " + fileName);
+    }
+}
+
+void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
+    const char* format = data ? BitmapFormatOf(data, size) : nullptr;
+    if (!format)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QSize dimensions = reader.size();
+    if (dimensions.width() > vcl::kMaxPictureSide || dimensions.height() > vcl::kMaxPictureSide ||
+        (long long)dimensions.width() * dimensions.height() > vcl::kMaxPicturePixels)
+        throw EInvalidGraphic("Picture too large");
     QImage image;
     if (!reader.read(&image))
-        throw EInvalidGraphic("Bitmap image is not valid: " + fileName);
+        throw EInvalidGraphic("Bitmap image is not valid");
     SetImage(image);
 }
 
@@ -180,8 +215,52 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
 
 // ---- TPicture ----------------------------------------------------------------
 
+struct TPicture::Pending {
+    int width;
+    int height;
+    GraphicMaker make;
+    std::unique_ptr<TGraphic> made;
+};
+
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
+
+TGraphic* TPicture::Graphic() const {
+    Realize();
+    return graphic_.get();
+}
+
+int TPicture::Width() const {
+    if (pending_)
+        return pending_->width;
+    return graphic_ ? graphic_->Width() : 0;
+}
+
+int TPicture::Height() const {
+    if (pending_)
+        return pending_->height;
+    return graphic_ ? graphic_->Height() : 0;
+}
+
+void TPicture::SetDeferred(int width, int height, GraphicMaker make) {
+    graphic_.reset();
+    pending_ = std::make_shared<Pending>(Pending{width, height, std::move(make), nullptr});
+    Changed();
+}
+
+// The first picture of those sharing a pending graphic makes it; each takes
+// a copy (the pixels themselves are shared until one of them draws).
+void TPicture::Realize() const {
+    if (!pending_)
+        return;
+    const std::shared_ptr<Pending> pending = std::move(pending_);
+    if (pending->make) {
+        const GraphicMaker make = std::move(pending->make);
+        pending->make = nullptr;
+        pending->made = make();
+    }
+    graphic_ = pending->made ? pending->made->Clone() : nullptr;
+}
 
 void TPicture::Changed() {
     if (OnChange)
@@ -190,10 +269,12 @@ void TPicture::Changed() {
 
 void TPicture::SetGraphic(const TGraphic* graphic) {
     graphic_ = graphic ? graphic->Clone() : nullptr;
+    pending_.reset();
     Changed();
 }
 
 TBitmap* TPicture::Bitmap() {
+    Realize();
     if (!dynamic_cast<TBitmap*>(graphic_.get())) {
         graphic_ = std::make_unique<TBitmap>();
         Changed();
@@ -213,12 +294,19 @@ void TPicture::LoadFromFile(const AnsiString& fileName) {
                               ")");
     loaded->LoadFromFile(fileName);
     graphic_ = std::move(loaded);
+    pending_.reset();
     Changed();
 }
 
 void TPicture::Assign(const TPicture* source) {
     if (source == this)
         return;
+    if (source && source->pending_) {
+        graphic_.reset();
+        pending_ = source->pending_;
+        Changed();
+        return;
+    }
     SetGraphic(source ? source->Graphic() : nullptr);
 }
 
@@ -241,5 +329,6 @@ void TPicture::LoadSystemIcon(int iconId) {
     if (QApplication::style())
         bitmap->SetImage(QApplication::style()->standardIcon(which).pixmap(32, 32).toImage());
     graphic_ = std::move(bitmap);
+    pending_.reset();
     Changed();
 }

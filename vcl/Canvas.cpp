@@ -146,6 +146,7 @@ void TCanvas::SelectState() {
     }
     Selected& s = *lastSelected_;
     if (!s.valid || !s.font.SameAs(font_)) {
+        vcl::detail::RegisterApplicationFonts();
         dc->font = vcl::detail::ToQFont(font_);
         dc->textColor = ColorToRGB(font_.Color());
         s.font = font_;

@@ -608,6 +608,7 @@ void TCustomListView::SetSmallImages(TImageList* images) {
 }
 
 void TCustomListView::UpdateRowHeight() {
+    vcl::detail::RegisterApplicationFonts();
     const QFontMetrics fm(vcl::detail::ToQFont(*Font()));
     int h = fm.height() + 4;
     if (smallImages_)

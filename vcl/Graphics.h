@@ -12,6 +12,9 @@
 #include "vcl/Messages.h"
 #include "vcl/Types.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -271,6 +274,7 @@ public:
 
     // BMP or PNG by content; EInvalidGraphic when it cannot be read.
     void LoadFromFile(const AnsiString& fileName) override;
+    void LoadFromMemory(const std::uint8_t* data, std::size_t size);
     void SaveToFile(const AnsiString& fileName);
     void Assign(const TGraphic* source);
     void Dormant() {}
@@ -298,14 +302,22 @@ public:
     TPicture();
     ~TPicture() override;
 
-    TGraphic* Graphic() const { return graphic_.get(); }
+    TGraphic* Graphic() const;
     // Takes a copy of graphic (null clears).
     void SetGraphic(const TGraphic* graphic);
     // The class library's rule: a picture that holds another format is
     // replaced by an empty bitmap, which is returned.
     TBitmap* Bitmap();
-    int Width() const { return graphic_ ? graphic_->Width() : 0; }
-    int Height() const { return graphic_ ? graphic_->Height() : 0; }
+    int Width() const;
+    int Height() const;
+
+    // The graphic is made by make when it is first asked for (make returns
+    // null when it cannot); until then Width and Height are the given size.
+    // A copy taken by Assign before that shares the one graphic made.
+    using GraphicMaker = std::function<std::unique_ptr<TGraphic>()>;
+    void SetDeferred(int width, int height, GraphicMaker make);
+    // True while the graphic has not been made yet.
+    bool Deferred() const { return pending_ != nullptr; }
     // ".bmp" and ".png" load as TBitmap, ".jpg" and ".jpeg" as TJPEGImage;
     // any other extension or damaged data raises EInvalidGraphic and leaves
     // the picture as it was.
@@ -318,8 +330,11 @@ public:
     std::function<void()> OnChange;
 
 private:
+    struct Pending;
     void Changed();
-    std::unique_ptr<TGraphic> graphic_;
+    void Realize() const;
+    mutable std::unique_ptr<TGraphic> graphic_;
+    mutable std::shared_ptr<Pending> pending_;
 };
 
 constexpr int IDI_HAND = 32513;

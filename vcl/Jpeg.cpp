@@ -2,8 +2,9 @@
 //
 // libjpeg reports a fatal error through error_exit, which must not return.
 // It jumps back with longjmp into DecodeJpeg, a function that holds only plain
-// values, so no C++ object is skipped; the caller then raises
-// EInvalidGraphic. A truncated stream counts as damaged too.
+// values, so no C++ object is skipped; the picture it decodes into belongs to
+// the caller, which then raises EInvalidGraphic. A truncated stream counts as
+// damaged too.
 
 #include "vcl/Jpeg.h"
 
@@ -13,7 +14,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
@@ -54,14 +54,23 @@ extern "C" void OnJpegProgress(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
-struct Decoded {
-    unsigned char* pixels; // malloc'ed, 4 bytes a pixel (blue, green, red, pad)
-    int width;
-    int height;
+// Where the decoder writes: the caller's picture, allocated once the header
+// has given its size. Returns null when there is no memory for it.
+struct Target {
+    unsigned char* (*allocate)(void* context, int width, int height, std::size_t* stride);
+    void* context;
 };
 
+// libjpeg writes the pixels straight into the picture's lines in its 32-bit
+// layout: blue, green, red, then 0xFF in memory order on little-endian.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kPictureColorSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kPictureColorSpace = JCS_EXT_ARGB;
+#endif
+
 // Returns 0 on success, 1 for damaged data, 2 for a picture above the cap.
-int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char* message) {
+int DecodeJpeg(const unsigned char* data, unsigned long size, const Target* target, char* message) {
     jpeg_decompress_struct info;
     ErrorManager err;
     jpeg_progress_mgr progress;
@@ -72,7 +81,6 @@ int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char
     err.pub.error_exit = OnJpegError;
     err.pub.emit_message = OnJpegMessage;
     progress.progress_monitor = OnJpegProgress;
-    out->pixels = nullptr;
     if (setjmp(err.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_decompress(&info);
@@ -91,19 +99,19 @@ int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char
         jpeg_destroy_decompress(&info);
         return 2;
     }
-    info.out_color_space = JCS_EXT_BGRX;
+    info.out_color_space = kPictureColorSpace;
     jpeg_start_decompress(&info);
-    const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
-    out->width = static_cast<int>(info.output_width);
-    out->height = static_cast<int>(info.output_height);
-    out->pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
-    if (!out->pixels) {
+    std::size_t stride = 0;
+    unsigned char* const pixels =
+        target->allocate(target->context, static_cast<int>(info.output_width),
+                         static_cast<int>(info.output_height), &stride);
+    if (!pixels) {
         std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
         jpeg_destroy_decompress(&info);
         return 1;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out->pixels + stride * info.output_scanline;
+        JSAMPROW row = pixels + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     if (err.truncated) {
@@ -114,6 +122,15 @@ int DecodeJpeg(const unsigned char* data, unsigned long size, Decoded* out, char
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return 0;
+}
+
+unsigned char* AllocatePicture(void* context, int width, int height, std::size_t* stride) {
+    auto* image = static_cast<QImage*>(context);
+    *image = QImage(width, height, QImage::Format_RGB32);
+    if (image->isNull())
+        return nullptr;
+    *stride = static_cast<std::size_t>(image->bytesPerLine());
+    return image->bits();
 }
 
 } // namespace
@@ -151,21 +168,11 @@ void TJPEGImage::LoadFromFile(const AnsiString& fileName) {
 void TJPEGImage::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     if (!data || size == 0)
         throw EInvalidGraphic("JPEG error #1: empty picture data");
-    Decoded out{};
+    QImage decoded;
+    const Target target{AllocatePicture, &decoded};
     char message[JMSG_LENGTH_MAX] = {};
-    const int result = DecodeJpeg(data, static_cast<unsigned long>(size), &out, message);
-    if (result != 0) {
-        std::free(out.pixels);
+    const int result = DecodeJpeg(data, static_cast<unsigned long>(size), &target, message);
+    if (result != 0)
         throw EInvalidGraphic(AnsiString::Fmt("JPEG error #%d: %s", result, message));
-    }
-    QImage decoded(out.width, out.height, QImage::Format_RGB32);
-    for (int y = 0; y < out.height; ++y) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(decoded.scanLine(y));
-        const unsigned char* src = out.pixels + static_cast<std::size_t>(y) * out.width * 4;
-        for (int x = 0; x < out.width; ++x, src += 4)
-            dst[x] = 0xFF000000u | (std::uint32_t(src[2]) << 16) | (std::uint32_t(src[1]) << 8) |
-                     std::uint32_t(src[0]);
-    }
-    std::free(out.pixels);
     *image_ = std::move(decoded);
 }

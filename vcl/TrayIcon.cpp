@@ -5,6 +5,7 @@
 #include "vcl/QtBridge.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -16,48 +17,31 @@ TTrayIcon::BackendFactory& Factory() {
 }
 
 // The desktop's tray; where there is none, every call is a quiet no-op.
+// Asking for the tray waits on the session bus, so the icon is made on the
+// message loop's first turn, after the window has been put up; what was set
+// before is kept and handed over then.
 class SystemTrayBackend : public TTrayBackend {
 public:
-    SystemTrayBackend() {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        icon_ = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                         [this](QSystemTrayIcon::ActivationReason reason) {
-                             if (!OnActivate)
-                                 return;
-                             switch (reason) {
-                             case QSystemTrayIcon::Trigger:
-                                 OnActivate(taLeftClick);
-                                 break;
-                             case QSystemTrayIcon::Context:
-                                 OnActivate(taRightClick);
-                                 break;
-                             case QSystemTrayIcon::DoubleClick:
-                                 OnActivate(taDoubleClick);
-                                 break;
-                             case QSystemTrayIcon::MiddleClick:
-                                 OnActivate(taMiddleClick);
-                                 break;
-                             default:
-                                 break;
-                             }
-                         });
+    SystemTrayBackend() : context_(std::make_unique<QObject>()) {
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { Create(); }, Qt::QueuedConnection);
     }
     bool Available() const override { return icon_ != nullptr; }
     void SetIcon(const QImage& image, int) override {
+        picture_ = image;
         if (icon_)
             icon_->setIcon(QIcon(QPixmap::fromImage(image)));
     }
     void SetToolTip(const AnsiString& text) override {
+        toolTip_ = vcl::detail::ToQString(text);
         if (icon_)
-            icon_->setToolTip(vcl::detail::ToQString(text));
+            icon_->setToolTip(toolTip_);
     }
     void SetVisible(bool visible) override {
+        wanted_ = visible;
         // A tray icon without a picture cannot be shown; wait for one.
         if (icon_ && (!visible || !icon_->icon().isNull()))
             icon_->setVisible(visible);
-        wanted_ = visible;
     }
     void IconSet() {
         if (icon_ && wanted_ && !icon_->icon().isNull())
@@ -65,7 +49,43 @@ public:
     }
 
 private:
+    void Create() {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        icon_ = std::make_unique<QSystemTrayIcon>();
+        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+        if (!picture_.isNull())
+            icon_->setIcon(QIcon(QPixmap::fromImage(picture_)));
+        icon_->setToolTip(toolTip_);
+        IconSet();
+    }
+    void Activated(QSystemTrayIcon::ActivationReason reason) {
+        if (!OnActivate)
+            return;
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            OnActivate(taLeftClick);
+            break;
+        case QSystemTrayIcon::Context:
+            OnActivate(taRightClick);
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            OnActivate(taDoubleClick);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            OnActivate(taMiddleClick);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Ends the pending creation when the backend goes first.
+    std::unique_ptr<QObject> context_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    QImage picture_;
+    QString toolTip_;
     bool wanted_ = false;
 };
 

@@ -154,3 +154,21 @@ TEST_F(SkinFixture, BuiltInFacesShapeTheirButtons) {
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));  // rounded corner
     EXPECT_TRUE(mask.contains(QPoint(29, 10))); // middle
 }
+
+// Built-in pictures wait until first use: the skin form decodes none, yet
+// every image has its catalogue size; a copy decodes to the same pixels.
+TEST_F(SkinFixture, BuiltInPicturesAreDecodedOnFirstUse) {
+    CreateSkin();
+    for (const SkinPicture& picture : AllSkinPictures()) {
+        SCOPED_TRACE(picture.name);
+        TImage* image = dynamic_cast<TImage*>(FormRes->FindComponent(picture.name));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Picture()->Deferred());
+        EXPECT_EQ(SizeOf(image), (TSize{picture.width, picture.height}));
+    }
+    TPicture copy;
+    copy.Assign(FormRes->ImgAboutBG->Picture());
+    ASSERT_NE(copy.Graphic(), nullptr);
+    EXPECT_EQ(copy.Graphic()->Width(), 386);
+    EXPECT_EQ(copy.Graphic()->Image(), FormRes->ImgAboutBG->Picture()->Graphic()->Image());
+}

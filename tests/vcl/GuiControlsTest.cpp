@@ -163,7 +163,11 @@ TEST(GuiControls, NegativeFontHeightIsThePixelSize) {
     EXPECT_EQ(font.Size(), 8);
 
     // The families the system names: Arial resolves to Liberation Sans, and
-    // Tahoma is the fonts-wine face when that package is there.
+    // Tahoma is the fonts-wine face when that package is there. The program's
+    // own fonts are registered when text is first measured or drawn.
+    TBitmap measuring;
+    measuring.SetSize(1, 1);
+    EXPECT_GT(measuring.Canvas()->TextWidth("x"), 0);
     EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
     if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
         EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma");

@@ -150,3 +150,42 @@ TEST(GuiPicture, LoadsByExtensionAndTheBitmapGetterReplacesOtherFormats) {
     EXPECT_THROW(picture.LoadFromFile(fakeJpeg), EInvalidGraphic);
     EXPECT_EQ(picture.Width(), 4) << "a failed load keeps the picture";
 }
+
+// A deferred picture answers its size without decoding; the first use makes
+// the graphic once, also for the copies taken before, and a maker that fails
+// leaves an empty picture.
+TEST(GuiPicture, DeferredPictureIsMadeOnceOnFirstUse) {
+    int made = 0;
+    TPicture picture;
+    picture.SetDeferred(8, 6, [&made]() -> std::unique_ptr<TGraphic> {
+        ++made;
+        auto jpeg = std::make_unique<TJPEGImage>();
+        Load(*jpeg, SmallJpeg());
+        return jpeg;
+    });
+    TPicture copy;
+    copy.Assign(&picture);
+    EXPECT_EQ(picture.Width(), 8);
+    EXPECT_EQ(copy.Height(), 6);
+    EXPECT_TRUE(copy.Deferred());
+    EXPECT_EQ(made, 0);
+
+    ASSERT_NE(copy.Graphic(), nullptr);
+    EXPECT_GT(qRed(copy.Graphic()->Image().pixel(3, 3)), 180);
+    ASSERT_NE(picture.Graphic(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(picture.Deferred());
+
+    TPicture failing;
+    failing.SetDeferred(4, 4, [] { return std::unique_ptr<TGraphic>(); });
+    EXPECT_EQ(failing.Graphic(), nullptr);
+    EXPECT_EQ(failing.Width(), 0);
+    // The bitmap getter decodes first: a deferred JPEG becomes an empty bitmap.
+    TPicture other;
+    other.SetDeferred(8, 6, [] {
+        auto jpeg = std::make_unique<TJPEGImage>();
+        Load(*jpeg, SmallJpeg());
+        return std::unique_ptr<TGraphic>(std::move(jpeg));
+    });
+    EXPECT_EQ(other.Bitmap()->Width(), 0);
+}

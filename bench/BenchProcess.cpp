@@ -1,0 +1,212 @@
+#include "BenchProcess.h"
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
+            const std::map<std::string, std::string>& overrides,
+            posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (!overrides.count(entry.substr(0, entry.find('='))))
+            envText.push_back(entry);
+    }
+    for (const auto& [key, value] : overrides)
+        envText.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : envText)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText{program};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, program.c_str(), actions, nullptr, argv.data(), envp.data()) != 0)
+        throw std::runtime_error("cannot start " + program);
+    return pid;
+}
+
+void Terminate(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+} // namespace
+
+Child::Child(const std::string& program, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& environment)
+    : pid_(Spawn(program, args, environment)) {}
+
+Child::~Child() {
+    End();
+}
+
+void Child::End() {
+    Terminate(pid_);
+}
+
+bool Child::Running() const {
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+long Child::ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+double Child::CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name (which may hold blanks) start at ')'.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        else if (i == 15) {
+            stime = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct XServer::Connection {
+    xcb_connection_t* xcb = nullptr;
+    xcb_window_t root = 0;
+};
+
+XServer::XServer() {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_ = Spawn("Xvfb", {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                 &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        Terminate(pid_);
+        throw std::runtime_error("Xvfb did not start");
+    }
+    display_ = ":" + number;
+    connection_ = new Connection;
+    connection_->xcb = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_->xcb))
+        throw std::runtime_error("cannot connect to " + display_);
+    connection_->root = xcb_setup_roots_iterator(xcb_get_setup(connection_->xcb)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_->xcb, connection_->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_->xcb);
+}
+
+XServer::~XServer() {
+    if (connection_) {
+        xcb_disconnect(connection_->xcb);
+        delete connection_;
+    }
+    Terminate(pid_);
+}
+
+void XServer::Drain() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->xcb))
+        std::free(event);
+}
+
+std::optional<Clock::time_point> XServer::WaitForMap(int width, int height,
+                                                     std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    pollfd p{xcb_get_file_descriptor(connection_->xcb), POLLIN, 0};
+    while (Clock::now() < deadline) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection_->xcb);
+        if (!event) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            poll(&p, 1, static_cast<int>(std::max<long>(1, left.count())));
+            continue;
+        }
+        const auto seen = Clock::now();
+        bool match = false;
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (!map->override_redirect) {
+                xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+                    connection_->xcb, xcb_get_geometry(connection_->xcb, map->window), nullptr);
+                match = geometry && geometry->width == width && geometry->height == height;
+                std::free(geometry);
+            }
+        }
+        std::free(event);
+        if (match)
+            return seen;
+    }
+    return std::nullopt;
+}
+
+TempFolder::TempFolder() {
+    char pattern[] = "/tmp/torvane-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+} // namespace bench

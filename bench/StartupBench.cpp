@@ -1,0 +1,201 @@
+// Start-up benchmark: the utility against a bare Qt Widgets window of the
+// main window's size, interleaved on a private X server.
+//
+//   startup-bench [--pairs N] [--idle-seconds S] [--bin DIR]
+//
+// For each pair (the order alternates, a first pair warms the caches and is
+// not counted) it measures the time from spawn to the first mapped window of
+// 750 x 460 and the resident memory once it stops changing. Then both run
+// idle, first with the window shown and then hidden, and their CPU time over
+// S seconds is read. It prints a table of medians.
+
+#include "BenchProcess.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using bench::Child;
+using bench::Clock;
+
+constexpr int kWidth = 750;
+constexpr int kHeight = 460;
+
+struct Options {
+    int pairs = 15;
+    int idleSeconds = 60;
+    std::string bin;
+};
+
+struct Program {
+    const char* label;
+    std::string path;
+    std::vector<std::string> shownArgs;
+    std::vector<std::string> hiddenArgs;
+};
+
+struct Samples {
+    std::vector<double> startMs;
+    std::vector<double> residentMiB;
+    double idleShown = 0;
+    double idleHidden = 0;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Resident memory once ten samples 100 ms apart lie within 1 % (at most 8 s).
+double SteadyResidentMiB(const Child& child) {
+    std::vector<long> window;
+    for (int i = 0; i < 80 && child.Running(); ++i) {
+        window.push_back(child.ResidentKiB());
+        if (window.size() > 10)
+            window.erase(window.begin());
+        if (window.size() == 10) {
+            const auto [lo, hi] = std::minmax_element(window.begin(), window.end());
+            if (*hi - *lo <= *hi / 100)
+                break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return window.empty() ? 0 : static_cast<double>(window.back()) / 1024.0;
+}
+
+// One start: spawn to mapped window, then the steady resident memory.
+bool MeasureStart(bench::XServer& x, const Program& program,
+                  const std::map<std::string, std::string>& env, Samples& out, bool keep) {
+    x.Drain();
+    const auto start = Clock::now();
+    Child child(program.path, program.shownArgs, env);
+    const auto mapped = x.WaitForMap(kWidth, kHeight, 15s);
+    if (!mapped) {
+        std::fprintf(stderr, "%s: no %dx%d window within 15 s\n", program.label, kWidth, kHeight);
+        return false;
+    }
+    const double resident = SteadyResidentMiB(child);
+    if (keep) {
+        out.startMs.push_back(std::chrono::duration<double, std::milli>(*mapped - start).count());
+        out.residentMiB.push_back(resident);
+    }
+    return true;
+}
+
+// Both programs side by side for seconds; their CPU share of one core in %.
+void MeasureIdle(bench::XServer& x, const std::vector<Program>& programs,
+                 const std::map<std::string, std::string>& env, bool shown, int seconds,
+                 std::vector<Samples>& out) {
+    std::vector<std::unique_ptr<Child>> children;
+    for (const Program& program : programs) {
+        x.Drain();
+        children.push_back(std::make_unique<Child>(
+            program.path, shown ? program.shownArgs : program.hiddenArgs, env));
+        if (shown && !x.WaitForMap(kWidth, kHeight, 15s))
+            std::fprintf(stderr, "%s: no window for the idle run\n", program.label);
+    }
+    std::this_thread::sleep_for(3s); // start-up work settles
+    std::vector<double> before;
+    for (const auto& child : children)
+        before.push_back(child->CpuSeconds());
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const double share = (children[i]->CpuSeconds() - before[i]) / seconds * 100.0;
+        (shown ? out[i].idleShown : out[i].idleHidden) = share;
+    }
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    options.bin = std::filesystem::path(argv[0]).parent_path().string();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--pairs" && value) {
+            options.pairs = std::max(1, std::atoi(value));
+            ++i;
+        } else if (arg == "--idle-seconds" && value) {
+            options.idleSeconds = std::max(1, std::atoi(value));
+            ++i;
+        } else if (arg == "--bin" && value) {
+            options.bin = value;
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: %s [--pairs N] [--idle-seconds S] [--bin DIR]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    const std::vector<Program> programs = {
+        {"bare Qt window", options.bin + "/bare-window", {}, {"--hidden"}},
+        {"Torvane", options.bin + "/Torvane", {"/UI"}, {}},
+    };
+    for (const Program& program : programs)
+        if (access(program.path.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "%s not built\n", program.path.c_str());
+            return 1;
+        }
+
+    bench::XServer x;
+    const bench::TempFolder home;
+    const bench::TempFolder runtime;
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+    const std::map<std::string, std::string> env = {
+        {"DISPLAY", x.Display()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"HOME", home.Path()},
+        {"XDG_RUNTIME_DIR", runtime.Path()},
+        {"XDG_CONFIG_HOME", home.Path() + "/.config"},
+    };
+
+    std::vector<Samples> samples(programs.size());
+    std::printf("Start-up on %s: %d pairs (after one warm-up pair), idle %d s shown and hidden\n",
+                x.Display().c_str(), options.pairs, options.idleSeconds);
+    for (int pair = 0; pair <= options.pairs; ++pair) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            // Alternate which program starts first.
+            const std::size_t i = (pair % 2 == 0) ? k : programs.size() - 1 - k;
+            if (!MeasureStart(x, programs[i], env, samples[i], pair > 0))
+                return 1;
+        }
+    }
+    MeasureIdle(x, programs, env, true, options.idleSeconds, samples);
+    MeasureIdle(x, programs, env, false, options.idleSeconds, samples);
+
+    const Samples& bare = samples[0];
+    const Samples& utility = samples[1];
+    const double bareStart = Median(bare.startMs);
+    const double utilityStart = Median(utility.startMs);
+    std::printf("\n| %-28s | %14s | %14s | %7s |\n", "median", "bare Qt window", "Torvane",
+                "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(16, '-').c_str(),
+                std::string(16, '-').c_str(), std::string(9, '-').c_str());
+    std::printf("| %-28s | %11.1f ms | %11.1f ms | %7.2f |\n", "spawn to first mapped window",
+                bareStart, utilityStart, bareStart > 0 ? utilityStart / bareStart : 0.0);
+    std::printf("| %-28s | %10.1f MiB | %10.1f MiB | %7.2f |\n", "steady resident memory",
+                Median(bare.residentMiB), Median(utility.residentMiB),
+                Median(utility.residentMiB) / std::max(1e-9, Median(bare.residentMiB)));
+    std::printf("| %-28s | %12.3f %% | %12.3f %% | %7s |\n", "idle CPU, window shown",
+                bare.idleShown, utility.idleShown, "");
+    std::printf("| %-28s | %12.3f %% | %12.3f %% | %7s |\n", "idle CPU, window hidden",
+                bare.idleHidden, utility.idleHidden, "");
+    return 0;
+}
