@@ -1,8 +1,8 @@
 #include "platform/DataProtect.h"
 
 #include "platform/Base64.h"
+#include "platform/PrivateFolders.h"
 #include "platform/UniqueFd.h"
-#include "platform/UserDirs.h"
 
 #include <array>
 #include <cerrno>
@@ -47,10 +47,13 @@ std::optional<std::string> KeyFilePath() {
         if (!setting.path.empty())
             return setting.path;
     }
-    const auto directory = ConfigDirectory();
-    if (!directory)
+    // Through the plain folder unit, not UserDirs: the simulated adapter
+    // library links this unit too and must not carry the stand-in's
+    // last-error and handle state.
+    const std::string directory = folders::ConfigDirectoryPath();
+    if (directory.empty() || folders::MakePrivateDirectory(directory) != 0)
         return std::nullopt;
-    return *directory + "/protect.key";
+    return directory + "/protect.key";
 }
 
 bool ReadAll(int fd, unsigned char* data, std::size_t size) {

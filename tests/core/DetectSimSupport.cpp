@@ -15,7 +15,7 @@ namespace detect_test {
 
 namespace {
 const char* const Variables[] = {"VANTORSIM_HOME", "VANTORSIM_STATE", "VANTORSIM_SCENARIO",
-                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR"};
+                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
 }
 
 SimulatedWorld::SimulatedWorld(COrvelLib& lib, CQVGlobalVar& global) : lib_(lib) {
@@ -28,6 +28,8 @@ SimulatedWorld::SimulatedWorld(COrvelLib& lib, CQVGlobalVar& global) : lib_(lib)
     setenv("VANTORSIM_SCENARIO", (spine_test::BinDir() + "/default.scn").c_str(), 1);
     setenv("TORVANE_WINDIR", (dir / "windows").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    // The library seals stored profiles with the user's key: keep it here.
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     fs::copy_file(library, dir / "VantorWL.DLL");
     if (!lib.Load((dir / "VantorWL.DLL").c_str()))
         std::abort();

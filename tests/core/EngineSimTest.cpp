@@ -26,6 +26,8 @@ protected:
         setenv("VANTORSIM_SCENARIO", (spine_test::BinDir() + "/default.scn").c_str(), 1);
         setenv("TORVANE_WINDIR", (dir / "windows").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        // The library seals stored profiles with the user's key: keep it here.
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         fs::copy_file(library, dir / "VantorWL.DLL");
         ASSERT_TRUE(lib.Load((dir / "VantorWL.DLL").c_str()));
         lib.VantorWL_SetWLProfileDir("Quillon");
@@ -36,7 +38,7 @@ protected:
 
     void TearDown() override {
         for (const char* name : {"VANTORSIM_HOME", "VANTORSIM_STATE", "VANTORSIM_SCENARIO",
-                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR"})
+                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
             unsetenv(name);
     }
 

@@ -3,6 +3,7 @@
 // control as the user does, and reading a combo's item data.
 
 #include "vcl/StdCtrls.h"
+#include "vcl/WidgetHost.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,13 +18,13 @@ namespace security_test {
 inline void Type(TWinControl* control, const QString& text) {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(control->Widget(), &press);
+        QCoreApplication::sendEvent(vcl::detail::WidgetOf(control), &press);
     }
 }
 
 // Puts the cursor at the end of an edit's text, as a click into it would.
 inline void CursorToEnd(TEdit* edit) {
-    static_cast<QLineEdit*>(edit->Widget())->end(false);
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
 }
 
 inline std::vector<int> ItemData(TComboBox* combo) {

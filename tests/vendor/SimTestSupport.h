@@ -103,6 +103,8 @@ protected:
         ::setenv("VANTORSIM_STATE", (dir_ / "world.state").c_str(), 1);
         ::setenv("TORVANE_WINDIR", (dir_ / "windows").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+        // The per-user protection key of stored profiles stays in the test's folder.
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         ::unsetenv("VANTORSIM_LOG");
     }
 

@@ -5,7 +5,8 @@
 // profile name with the letters a to z in upper case), so no name ever
 // becomes a path and names that differ only in the case of those letters
 // are the same profile. The file holds the name as given and the whole
-// 3976-byte record; profiles are listed in the order they were first stored.
+// 3976-byte record, its secret fields only in the per-user protected form
+// (ProfileSecrets); profiles are listed in the order they were first stored.
 
 #include "vendor/include/VantorWLTypes.h"
 
@@ -33,7 +34,9 @@ private:
         WLProfile profile;
     };
     std::string FileOf(const std::string& name) const;
-    std::optional<Entry> Read(const std::string& file) const;
+    // Skip leaves the secret fields empty: listing and ordering never unseal.
+    enum class Secrets { Open, Skip };
+    std::optional<Entry> Read(const std::string& file, Secrets secrets) const;
     std::vector<Entry> ReadAll() const;
 
     std::string folder_; // empty until a root is set
