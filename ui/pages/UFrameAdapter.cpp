@@ -91,12 +91,8 @@ bool TFrameAdapter::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameAdapter::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (IsStationAttach(adapter, kind, operateMode)) {
+    if (HoldStationEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

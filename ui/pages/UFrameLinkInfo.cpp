@@ -140,12 +140,8 @@ void TFrameLinkInfo::ResetPage() {
 void TFrameLinkInfo::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
     if (FormChart)
         FormChart->AttachAdapter(adapter, kind, operateMode);
-    if (IsStationAttach(adapter, kind, operateMode)) {
+    if (HoldStationEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 

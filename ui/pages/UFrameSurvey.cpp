@@ -153,12 +153,8 @@ bool TFrameSurvey::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameSurvey::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (IsStationAttach(adapter, kind, operateMode)) {
+    if (HoldStationEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
