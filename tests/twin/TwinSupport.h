@@ -55,8 +55,15 @@ protected:
 
     // Starts like the program (flags as from "/UI" and the like).
     void Start(StartFlags flags = sfUI);
+    // Ends the window as the program's exit does and starts it again in the
+    // same folder, world and settings.
+    void Restart(StartFlags flags);
     // Waits until the detection has attached an engine.
     bool WaitAttached();
+    // The simulated library's log of this world (written from Start on),
+    // and how many times it holds text.
+    std::string LibraryLog() const;
+    int LibraryLogCount(const std::string& text) const;
     // Runs vantorsim on this world; its exit status.
     int Sim(const std::vector<std::string>& args) const;
 
@@ -66,6 +73,7 @@ protected:
     int boxAnswer = 1;
 
 private:
+    void Stop();
     std::unique_ptr<TFormMain> holder_;
 };
 
