@@ -14,6 +14,9 @@
 #include "ui/wizard/UFrameSecurity.h"
 #include "ui/wizard/UFrameWireless.h"
 
+#include <set>
+#include <sstream>
+
 namespace {
 
 struct HostileCase {
@@ -40,6 +43,15 @@ protected:
                 return columns->Strings(0).str() + "|" + columns->Strings(1).str();
         }
         return "";
+    }
+    // The section headers of the settings file as lines of its own.
+    std::set<std::string> Sections() const {
+        std::set<std::string> headers;
+        std::istringstream lines(SettingsText());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.front() == '[')
+                headers.insert(line);
+        return headers;
     }
     // The library's verdict on the SSID, linked or not, names it whole.
     int Verdicts(const std::string& ssid) const {
@@ -86,6 +98,9 @@ TEST_P(HostileProfile, ComesBackByteForByte) {
         EXPECT_EQ(Value("LastApplyProf", "ProfileName"), name);
         EXPECT_EQ(Value("LastApplyProf", "NI_sz_CurProfile"), name);
         EXPECT_EQ(Value("LastApplyProf", "Ssid1"), ssid);
+        const std::set<std::string> own = {"[Setting]", "[" + device + "]", "[LastApplyProf]"};
+        EXPECT_EQ(Sections(), own) << SettingsText();
+        EXPECT_EQ(SettingsText().find('\r'), std::string::npos) << "a line broken by a value";
     };
     stored();
 
