@@ -29,13 +29,6 @@ e2e_wait_log 'CNICAdapter::GetProfileList()'
 # Main-window places (pages at 155, 116).
 list=(186 207 287 142)   # the profile list's rows
 fields=(330 190 260 150) # where the wizard pages have their fields
-click_and_wait_change() {
-    local x="$1" y="$2" what="$3" before
-    shift 3
-    before="$(e2e_region "$@")"
-    e2e_click "$x" "$y"
-    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
-}
 # A settings value as the program reads it: the marked form ("@esc:" and
 # %XX escapes) decoded.
 value() {
@@ -65,8 +58,8 @@ settings_intact() {
         -e '[LastApplyProf]')" ] || e2e_fail "a section the program does not write"
 }
 
-click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
-click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
+e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
+e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
 e2e_click 353 201 # Profile Name: a 33rd byte is not taken
 e2e_key ctrl+a
 e2e_type "${name}Z"
@@ -74,10 +67,10 @@ e2e_click 353 222 # SSID
 e2e_key ctrl+a
 e2e_type "${ssid}Z"
 e2e_shot typed
-click_and_wait_change 377 373 "Next did not show the security page" "${fields[@]}"
+e2e_click_and_wait_change 377 373 "Next did not show the security page" "${fields[@]}"
 e2e_shot security # none, as for every new profile
-click_and_wait_change 591 362 "Next did not show the band page" "${fields[@]}"
-click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the band page" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
 e2e_shot summary
 adds="$(e2e_log_count 'CNICAdapter::AddProfile()')"
 e2e_click 591 362 # Save
@@ -110,7 +103,7 @@ e2e_start /UI
 e2e_wait_window
 e2e_wait_log "Connect last => $name"
 e2e_wait_simlog "link to '$ssid' (" 2
-click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
+e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
 e2e_shot listed_after_restart
 saved_settings
 [ "$(e2e_simlog_count "no link to '")" -eq 0 ] || e2e_fail "the library was refused a link"

@@ -29,13 +29,6 @@ fields=(330 190 260 150) # where the wizard pages have their fields
 page=(155 116 595 317)
 row_y() { echo $((218 + 22 * $1)); }
 row_selected() { case "$(e2e_pixel 448 "$(row_y "$1")")" in 0A24*) return 0 ;; esac; return 1; }
-click_and_wait_change() {
-    local x="$1" y="$2" what="$3" before
-    shift 3
-    before="$(e2e_region "$@")"
-    e2e_click "$x" "$y"
-    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
-}
 # The keys of the last applied profile but its secrets, whose protected
 # form is new at every write.
 applied_profile() {
@@ -65,7 +58,7 @@ e2e_wait_for e2e_region_not "${list[@]}" "$before" || e2e_fail "the double click
 e2e_shot pass_phrase_page
 e2e_click 455 231 # the pass phrase: the wizard starts on it
 e2e_type 'correct horse battery'
-click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
 e2e_shot summary
 e2e_click 591 362 # Save: from the survey it applies at once
 e2e_wait_simlog "$linked"

@@ -28,12 +28,6 @@ struct HostileCase {
 class HostileProfile : public twin::MainWindowTwin,
                        public ::testing::WithParamInterface<HostileCase> {
 protected:
-    static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 4; ++i)
-            if (twin::ProcessUntil(done))
-                return true;
-        return false;
-    }
     // The profile list page's row of name, as "name|ssid"; empty when none.
     std::string ListedRow(const std::string& name) const {
         TSortLv* list = form->FrameProfile1->LvProf;
@@ -87,10 +81,10 @@ TEST_P(HostileProfile, ComesBackByteForByte) {
     EXPECT_EQ(ListedRow(name), name + "|" + ssid);
     wizard->BtnActNow->Click();
 
-    ASSERT_TRUE(WaitFor([&] { return Verdicts(ssid) == 1; })) << LibraryLog();
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return Verdicts(ssid) == 1; })) << LibraryLog();
     const std::string device = DeviceSection();
     // "LastProf", then the last applied profile, written by the engine.
-    ASSERT_TRUE(WaitFor([&] { return Value("LastApplyProf", "Ssid1") == ssid; }));
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return Value("LastApplyProf", "Ssid1") == ssid; }));
     const auto stored = [&] {
         EXPECT_EQ(Value(device, "ProfCount"), "2");
         EXPECT_EQ(Value(device, "Prof1"), name);
@@ -115,7 +109,7 @@ TEST_P(HostileProfile, ComesBackByteForByte) {
     EXPECT_EQ(form->Adapter->ProfList[1]->ProfileName, name);
     EXPECT_EQ(form->Adapter->ProfList[1]->Ssid1, ssid);
     EXPECT_EQ(ListedRow(name), name + "|" + ssid);
-    EXPECT_TRUE(WaitFor([&] { return Verdicts(ssid) == 2; })) << LibraryLog();
+    EXPECT_TRUE(twin::ProcessUntilLong([&] { return Verdicts(ssid) == 2; })) << LibraryLog();
     stored();
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }

@@ -17,14 +17,6 @@ namespace {
 
 class SurveyToService : public twin::MainWindowTwin {
 protected:
-    // The scan, the apply and the status collections follow one another:
-    // waits in steps of the helper's bound.
-    static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 4; ++i)
-            if (twin::ProcessUntil(done))
-                return true;
-        return false;
-    }
     static TListItem* RowOf(TListView* list, const char* ssid) {
         for (int i = 0; i < list->Items()->Count(); ++i)
             if (list->Items()->Item(i)->SubItems()->Strings(0) == ssid)
@@ -49,7 +41,8 @@ TEST_F(SurveyToService, SecuredNetworkJoinedFromTheSurveyIsAppliedAgainByTheServ
     form->SelectPage(form->LbSiteSurvey, 0);
     TFrameSurvey* survey = form->FrameSurvey1;
     TListItem* row = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (row = RowOf(survey->LvSite, "Home-WPA2")) != nullptr; }));
+    ASSERT_TRUE(twin::ProcessUntilLong(
+        [&] { return (row = RowOf(survey->LvSite, "Home-WPA2")) != nullptr; }));
     survey->LvSite->SetSelected(row);
     survey->BtnConnect->Click();
 
@@ -61,14 +54,16 @@ TEST_F(SurveyToService, SecuredNetworkJoinedFromTheSurveyIsAppliedAgainByTheServ
     wizard->BtnSave->Click();
 
     TFrameLinkInfo* link = form->FrameLinkInfo1;
-    ASSERT_TRUE(WaitFor([&] { return link->LblSSID->Caption() == "Home-WPA2"; })) << LibraryLog();
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return link->LblSSID->Caption() == "Home-WPA2"; }))
+        << LibraryLog();
     EXPECT_EQ(form->CurrentPage, link);
     EXPECT_EQ(link->LblProfName->Caption(), "") << "an unsaved profile shows no name";
     EXPECT_EQ(link->LblSecurity->Caption(), "WPA2-PSK");
     EXPECT_EQ(LibraryLogCount(linked), 1);
     // The survey's profile is applied, not stored: the last applied profile
     // holds it, the order and "LastProf" do not.
-    ASSERT_TRUE(WaitFor([&] { return Value("LastApplyProf", "Ssid1") == "Home-WPA2"; }));
+    ASSERT_TRUE(
+        twin::ProcessUntilLong([&] { return Value("LastApplyProf", "Ssid1") == "Home-WPA2"; }));
     EXPECT_EQ(Value("LastApplyProf", "ProfileName"), "(EditingProfile)");
     EXPECT_EQ(Value("LastApplyProf", "EncryptionMethod"), "6");
     const std::string device = DeviceSection();
@@ -81,9 +76,10 @@ TEST_F(SurveyToService, SecuredNetworkJoinedFromTheSurveyIsAppliedAgainByTheServ
     // The launcher's start: no window, the last applied profile again.
     Restart(sfService);
     ASSERT_TRUE(WaitAttached());
-    ASSERT_TRUE(WaitFor([&] { return LibraryLogCount(linked) == 2; })) << LibraryLog();
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return LibraryLogCount(linked) == 2; }))
+        << LibraryLog();
     link = form->FrameLinkInfo1;
-    ASSERT_TRUE(WaitFor([&] { return link->LblSSID->Caption() == "Home-WPA2"; }));
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return link->LblSSID->Caption() == "Home-WPA2"; }));
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(link->LblSecurity->Caption(), "WPA2-PSK");
     EXPECT_EQ(link->LblProfName->Caption(), "");

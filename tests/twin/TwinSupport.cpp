@@ -24,6 +24,13 @@ const char* const Variables[] = {"VANTORSIM_HOME", "VANTORSIM_STATE", "VANTORSIM
                                  "VANTORSIM_LOG"};
 }
 
+bool ProcessUntilLong(const std::function<bool()>& done) {
+    for (int i = 0; i < 4; ++i)
+        if (ProcessUntil(done))
+            return true;
+    return false;
+}
+
 void MainWindowTwin::SetUp() {
     const std::string bin = spine_test::BinDir();
     if (!fs::exists(bin + "/VantorWL.DLL") || !fs::exists(bin + "/default.scn"))

@@ -38,6 +38,10 @@ namespace twin {
 using testsupport::ProcessEvents;
 using testsupport::ProcessUntil;
 
+// ProcessUntil in up to four of its bounds, for chains of steps that each
+// take one (a scan read, an apply, the status collections after it).
+bool ProcessUntilLong(const std::function<bool()>& done);
+
 class MainWindowTwin : public ::testing::Test {
 protected:
     void SetUp() override;
