@@ -92,7 +92,9 @@ saved_settings() {
     expect_value LastApplyProf Ssid1 "$ssid"
     settings_intact
 }
-e2e_wait_for e2e_logged 'CNICAdapter::DoConnect()' || e2e_fail "no apply"
+# The last applied profile is written in one rewrite after "LastProf".
+applied() { [ "$(value LastApplyProf Ssid1)" = "$ssid" ]; }
+e2e_wait_for applied || e2e_fail "the last applied profile does not hold the SSID"
 saved_settings
 e2e_close
 
