@@ -12,6 +12,7 @@
 #   e2e_shot ap_mode                   # screenshot of the step
 #   e2e_region 186 207 287 142         # signature of that part of the main window
 #   e2e_close                          # "/Close" and wait for the end
+#   e2e_wait_exit "$pid"               # a process of the script ended; status in e2e_status
 #   e2e_pass
 #
 # Every run is private: its own Xvfb (a free display chosen by the server),
@@ -212,3 +213,11 @@ e2e_close() {
     [ "$status" -eq 0 ] || e2e_fail "the utility ended with $status"
 }
 e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Waits for a process the script started (with &) to end; its exit status
+# is in e2e_status.
+e2e_status=""
+e2e_wait_exit() {
+    e2e_wait_for e2e_ended "$1" || e2e_fail "process $1 did not end"
+    wait "$1"
+    e2e_status=$?
+}
