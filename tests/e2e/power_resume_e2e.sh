@@ -4,14 +4,15 @@
 # The suspend notice changes nothing; the resume releases the adapter at once
 # (after the held apply has ended: the engine is waited for, never killed),
 # the detection after it attaches the adapter again, and the survey scans and
-# connects as before.
+# connects as before. With "/TrayIcon" the window stays while the adapter is
+# away.
 #   power_resume_e2e.sh <bin dir> <screenshot dir>
 source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
 
 e2e_scenario "$(dirname "$0")/survey.scn"
 e2e_settings '[Setting]' 'InitConnect=0'
-e2e_start /UI
+e2e_start /UI /TrayIcon
 e2e_wait_window
 e2e_wait_log 'Select Dev'
 e2e_wait_simlog 'initial:'

@@ -18,10 +18,7 @@ e2e_wait_log 'Select Dev'
 e2e_wait_simlog 'hold: VantorWL_SetWLANStatus waits'
 e2e_window_hidden || e2e_fail "the window is shown without /UI"
 
-e2e_start /UI
-second="$e2e_pid"
-e2e_pid="$first"
-e2e_wait_exit "$second"
+e2e_start_second /UI
 [ "$e2e_status" -eq 0 ] || e2e_fail "the second instance ended with $e2e_status"
 e2e_wait_log 'Instance mutex already exists'
 [ "$(e2e_log_count 'Instance mutex already exists')" -eq 1 ] || e2e_fail "the first instance gave way"
@@ -32,7 +29,7 @@ e2e_shot second_ended
 e2e_sim release || e2e_fail "release refused"
 e2e_wait_simlog 'hold: VantorWL_SetWLANStatus goes on'
 e2e_wait_simlog "link to 'OpenCafe'"
-e2e_wait_setting LastApplyProf Ssid1 OpenCafe
+e2e_wait_setting "$E2E_HWID-*" LastProf Default
 e2e_wait_window
 e2e_shot first_shown
 

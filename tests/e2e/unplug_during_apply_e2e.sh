@@ -5,6 +5,7 @@
 # refuses it: no adapter), the lock is given back, the detection after the
 # apply releases the adapter, and the plug attaches it again. A following
 # action that needs the library lock (the survey's scan and Connect) works.
+# The release hides the window; a second start opens it again.
 #   unplug_during_apply_e2e.sh <bin dir> <screenshot dir>
 source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
@@ -40,6 +41,9 @@ e2e_wait_log 'Select Dev' 2
 # Attached again, the last profile is connected; the lock was free.
 e2e_wait_log 'CNICAdapter::DoConnect()' 2
 e2e_wait_simlog "link to 'OpenCafe'"
+e2e_start_second /UI
+[ "$e2e_status" -eq 0 ] || e2e_fail "the second start ended with $e2e_status"
+e2e_wait_window
 e2e_shot attached_again
 
 links="$(e2e_simlog_count "link to 'OpenCafe'")"
