@@ -13,6 +13,8 @@
 #   e2e_region 186 207 287 142         # signature of that part of the main window
 #   e2e_click_and_wait_change 591 362 'what' 330 190 260 150  # click, wait until that region changed
 #   e2e_close                          # "/Close" and wait for the end
+#   e2e_wait_exit "$pid"               # a process of the script ended; status in e2e_status
+#   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
 #   e2e_pass
 #
 # Every run is private: its own Xvfb (a free display chosen by the server),
@@ -222,3 +224,20 @@ e2e_close() {
     [ "$status" -eq 0 ] || e2e_fail "the utility ended with $status"
 }
 e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Waits for a process the script started (with &) to end; its exit status
+# is in e2e_status.
+e2e_status=""
+e2e_wait_exit() {
+    e2e_wait_for e2e_ended "$1" || e2e_fail "process $1 did not end"
+    wait "$1"
+    e2e_status=$?
+}
+# Starts Torvane once more while one runs and waits for the new one to end
+# (it hands over to the running one); its exit status is in e2e_status.
+e2e_start_second() {
+    local first="$e2e_pid"
+    e2e_start "$@"
+    local second="$e2e_pid"
+    e2e_pid="$first"
+    e2e_wait_exit "$second"
+}

@@ -56,7 +56,7 @@ private:
 
 using ToolBroadcast = SimTest;
 
-TEST_F(ToolBroadcast, UnplugPlugAndResumeReachAListeningProgram) {
+TEST_F(ToolBroadcast, UnplugPlugSuspendAndResumeReachAListeningProgram) {
     ::setenv("VANTORSIM_SCENARIO", scenario_.c_str(), 1);
     const std::string channel = "VantorSimTest" + std::to_string(::getpid());
     Received received;
@@ -76,17 +76,23 @@ TEST_F(ToolBroadcast, UnplugPlugAndResumeReachAListeningProgram) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].message, WM_DEVICECHANGE);
 
-    ASSERT_EQ(RunTool({"--channel", channel, "resume"}), 0);
-    got = received.WaitFor(4);
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(RunTool({"--channel", channel, "suspend"}), 0);
+    got = received.WaitFor(3);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2].message, WM_POWERBROADCAST);
-    EXPECT_EQ(got[2].wParam, PBT_APMRESUMEAUTOMATIC);
-    EXPECT_EQ(got[3].wParam, PBT_APMRESUMESUSPEND);
+    EXPECT_EQ(got[2].wParam, PBT_APMSUSPEND);
+
+    ASSERT_EQ(RunTool({"--channel", channel, "resume"}), 0);
+    got = received.WaitFor(5);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[3].message, WM_POWERBROADCAST);
+    EXPECT_EQ(got[3].wParam, PBT_APMRESUMEAUTOMATIC);
+    EXPECT_EQ(got[4].wParam, PBT_APMRESUMESUSPEND);
 
     // A refused command changes nothing and tells no one.
     EXPECT_EQ(RunTool({"--channel", channel, "unplug", "NO-SUCH-ADAPTER"}), 1);
     EXPECT_EQ(RunTool({"--channel", "../bad", "resume"}), 2);
-    EXPECT_EQ(received.WaitFor(4).size(), 4u);
+    EXPECT_EQ(received.WaitFor(5).size(), 5u);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include "SimTestSupport.h"
 #include "vendor/tool/Commands.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace simtest {
 namespace {
 
@@ -97,6 +101,10 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
          "argument 2 holds a control character"},
         {{"add-ap", "Tab\tName"}, 2, "argument 1 holds a control character"},
         {{"move", "Home-WPA2", "-50\r"}, 2, "argument 2 holds a control character"},
+        {{"suspend", "now"}, 2, "suspend takes no argument"},
+        {{"hold"}, 2, "hold takes the name of an export"},
+        {{"hold", "VantorWL_Fly"}, 1, "no export named VantorWL_Fly"},
+        {{"release", "VantorWL_SetWLANStatus"}, 2, "release takes no argument"},
     };
     ASSERT_EQ(Run({"state"}).exitCode, 0);
     const std::string before = ReadText(dir_ / "world.state");
@@ -107,7 +115,49 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         EXPECT_EQ(result.notice, vantorsim::Notice::None);
     }
     EXPECT_EQ(ReadText(dir_ / "world.state"), before);
+    EXPECT_FALSE(fs::exists(dir_ / "world.state.hold"));
     EXPECT_EQ(Run({"state"}).message.find("wonderland"), std::string::npos); // no secrets shown
+}
+
+// A held export keeps its caller inside the call until "release"; other
+// exports go on meanwhile, and a suspend changes nothing in the world.
+TEST_F(Commands, HeldExportWaitsUntilReleased) {
+    const std::string log = dir_ / "sim.log";
+    ::setenv("VANTORSIM_LOG", log.c_str(), 1);
+    Start();
+    Detect();
+    const std::string before = ReadText(dir_ / "world.state");
+    EXPECT_EQ(Run({"suspend"}).notice, vantorsim::Notice::PowerSuspend);
+    EXPECT_EQ(ReadText(dir_ / "world.state"), before);
+
+    ASSERT_EQ(Run({"hold", "VantorWL_SetWLANStatus"}).exitCode, 0);
+    WLProfile p{};
+    p.NetworkMode = Ndis802_11Infrastructure;
+    p.ABGMode = wmABG;
+    std::strcpy(p.Ssid1, "CoffeeHouse");
+    WLStatus status{};
+    lib_.VantorWL_WLProfileToWLStatus(&p, &status);
+    std::int32_t linked = 0;
+    auto apply = std::async(std::launch::async,
+                            [&] { return lib_.VantorWL_SetWLANStatus(&linked, &status); });
+    const auto logged = [&](const char* line) {
+        for (int i = 0; i < 2000; ++i) {
+            if (ReadText(log).find(line) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(logged("hold: VantorWL_SetWLANStatus waits"));
+    WLDevice device{};
+    EXPECT_EQ(lib_.VantorWL_DevDetect(&device), 1);
+    EXPECT_EQ(apply.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+    ASSERT_EQ(Run({"release"}).exitCode, 0);
+    EXPECT_EQ(apply.get(), 1);
+    EXPECT_EQ(linked, 1);
+    EXPECT_TRUE(logged("hold: VantorWL_SetWLANStatus goes on"));
+    EXPECT_EQ(Run({"release"}).exitCode, 0); // nothing held: nothing to do
 }
 
 // Live changes in a state file that no longer parses are not thrown away by

@@ -1,12 +1,14 @@
 // The exported functions of VantorWL.DLL: the library's 48 and the
 // simulation's hooks. Each one counts itself with the call monitor, fails
 // when a test asked for it, never lets an exception out, and (except the pure
-// conversions) runs with the simulator's own mutex held.
+// conversions) runs with the simulator's own mutex held. A checked call
+// first waits while vantorsim holds its export.
 
 #define VANTORWL_API __attribute__((visibility("default")))
 
 #include "vendor/include/VantorSim.h"
 #include "vendor/include/VantorWL.h"
+#include "vendor/sim/CallHold.h"
 #include "vendor/sim/CallMonitor.h"
 #include "vendor/sim/Regulatory.h"
 #include "vendor/sim/SimCrypto.h"
@@ -27,6 +29,8 @@ template <typename R, typename Body> R Checked(const char* name, R failure, Body
         return failure;
     }
     try {
+        // Before the simulator's mutex: a held call keeps only its caller.
+        WaitWhileHeld(name);
         Simulator& sim = Simulator::Instance();
         std::lock_guard lock(sim.Mutex());
         return body(sim);

@@ -111,6 +111,10 @@ std::optional<std::string> StatePath(std::string& error) {
     return *dir + "/world.state";
 }
 
+std::string HoldPath(const std::string& statePath) {
+    return statePath + ".hold";
+}
+
 std::string ScenarioPath(const std::string& folder) {
     const std::string path = Env("VANTORSIM_SCENARIO");
     if (!path.empty()) {

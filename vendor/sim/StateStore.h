@@ -27,6 +27,10 @@ bool EnsurePrivateDirectory(const std::string& path, std::string& error);
 // $VANTORSIM_STATE, else "<data folder>/world.state".
 std::optional<std::string> StatePath(std::string& error);
 
+// The file through which vantorsim holds the calls of one export: beside the
+// state file, "<state>.hold", holding the export's name.
+std::string HoldPath(const std::string& statePath);
+
 // $VANTORSIM_SCENARIO, else "default.scn" in folder.
 std::string ScenarioPath(const std::string& folder);
 

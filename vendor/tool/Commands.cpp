@@ -1,6 +1,10 @@
 #include "vendor/tool/Commands.h"
 
+#include "vendor/include/VantorWL.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <sstream>
 
 namespace vantorsim {
@@ -10,6 +14,7 @@ std::string UsageText() {
            "commands:\n"
            "  plug HWID              plug an adapter in (device-change notice)\n"
            "  unplug HWID            pull an adapter out (device-change notice)\n"
+           "  suspend                go to standby (power notice; the world waits for resume)\n"
            "  resume                 resume from standby (power notice)\n"
            "  move SSID SIGNAL       set the signal of a network in dBm (-95 and below: out of "
            "range)\n"
@@ -17,6 +22,9 @@ std::string UsageText() {
            "                         phrase, or NAME:PASSWORD of an 802.1x user\n"
            "  add-ap SSID [Key=Value ...]   add a network; keys as in a scenario's [Network]\n"
            "  remove-ap SSID         remove the networks of that SSID\n"
+           "  hold EXPORT            make every call of that export wait (e.g.\n"
+           "                         VantorWL_SetWLANStatus) until release\n"
+           "  release                let held calls go on\n"
            "  state                  show the world (no keys)\n"
            "  reset                  start the world afresh from the scenario\n"
            "environment: VANTORSIM_SCENARIO, VANTORSIM_STATE, VANTORSIM_HOME\n";
@@ -145,8 +153,9 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
     }
     std::string error;
     // Open makes the state file when there is none yet; "reset" replaces it
-    // whatever it holds, so a broken one can be started afresh.
-    if (command != "reset" && !store.Open(error)) {
+    // whatever it holds, so a broken one can be started afresh, and "release"
+    // must free held calls whatever the world looks like.
+    if (command != "reset" && command != "release" && !store.Open(error)) {
         return Refused(error);
     }
 
@@ -167,6 +176,37 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
                 return true;
             },
             (plug ? "plugged " : "unplugged ") + args[1], Notice::DeviceChange);
+    }
+    if (command == "suspend") {
+        if (!wants(0)) {
+            return Usage("suspend takes no argument");
+        }
+        // The adapter loses nothing until it comes back: resume drops the
+        // link and the settings.
+        return {0, "going to standby", Notice::PowerSuspend};
+    }
+    if (command == "hold") {
+        if (!wants(1)) {
+            return Usage("hold takes the name of an export");
+        }
+        if (std::find_if(std::begin(kVantorWLExportNames), std::end(kVantorWLExportNames),
+                         [&](const char* name) { return args[1] == name; }) ==
+            std::end(kVantorWLExportNames)) {
+            return Refused("no export named " + args[1]);
+        }
+        if (!WriteFileAtomically(HoldPath(store.Path()), args[1] + "\n", error)) {
+            return Refused(error);
+        }
+        return {0, "holding " + args[1], Notice::None};
+    }
+    if (command == "release") {
+        if (!wants(0)) {
+            return Usage("release takes no argument");
+        }
+        if (std::remove(HoldPath(store.Path()).c_str()) != 0 && errno != ENOENT) {
+            return Refused("cannot remove " + HoldPath(store.Path()));
+        }
+        return {0, "released", Notice::None};
     }
     if (command == "resume") {
         if (!wants(0)) {

@@ -10,7 +10,7 @@
 namespace vantorsim {
 
 // Which notice a command asks the running programs for.
-enum class Notice { None, DeviceChange, PowerResume };
+enum class Notice { None, DeviceChange, PowerSuspend, PowerResume };
 
 struct CommandResult {
     int exitCode = 0;    // 0 done, 1 refused (message says why), 2 wrong usage

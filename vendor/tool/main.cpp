@@ -33,6 +33,8 @@ int SendNotice(const std::string& channel, vantorsim::Notice notice) {
     switch (notice) {
     case vantorsim::Notice::DeviceChange:
         return platform::BroadcastDeviceNotice(channel, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED);
+    case vantorsim::Notice::PowerSuspend:
+        return platform::BroadcastDeviceNotice(channel, WM_POWERBROADCAST, PBT_APMSUSPEND);
     case vantorsim::Notice::PowerResume: {
         // As the system does after a resume the user started: first the
         // automatic resume, then the resume from suspend.
