@@ -23,6 +23,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
 #ifdef TORVANE_WITH_UI
+    Application->PrepareFonts();
     InstallUiHooks();
     const int status = RunTorvane(argc, argv, RunWindowSteps);
     // The forms go before the static objects they use.

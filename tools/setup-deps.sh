@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libjpeg62-turbo-dev libssl-dev
+    qt6-base-dev libjpeg62-turbo-dev libssl-dev libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
     xvfb xauth x11-utils xdotool fonts-liberation fonts-wine imagemagick
 )

@@ -20,7 +20,10 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +71,12 @@ struct TApplication::Impl {
     std::unique_ptr<platform::BroadcastListener> broadcasts;
     std::unique_ptr<platform::DeviceEventListener> deviceEvents;
     std::vector<TCustomForm*> modal;
+    std::thread fontLoader;
+
+    void JoinFontLoader() {
+        if (fontLoader.joinable())
+            fontLoader.join();
+    }
 };
 
 TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
@@ -76,6 +85,7 @@ TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>
 // program destroys its forms before that (DestroyComponents at the end of
 // its entry point), and the Qt application is left to the process's end.
 TApplication::~TApplication() {
+    impl_->JoinFontLoader();
     StopListening();
     DestroyComponents();
     if (handle_)
@@ -83,6 +93,16 @@ TApplication::~TApplication() {
     if (impl_->ownApp)
         TThread::SetMainThreadRunner(nullptr);
     (void)impl_->ownApp.release();
+}
+
+// Fontconfig builds its configuration once per process and safely across
+// threads; the Qt font database takes the finished one when it first needs a
+// font. Reading it takes about as long as setting up the Qt application, so
+// the two overlap.
+void TApplication::PrepareFonts() {
+    if (impl_->fontLoader.joinable() || QCoreApplication::instance())
+        return;
+    impl_->fontLoader = std::thread([] { FcInit(); });
 }
 
 void TApplication::Initialize() {
@@ -109,6 +129,7 @@ void TApplication::Run() {
     if (mainForm_ && ShowMainForm)
         mainForm_->Show();
     vcl::detail::RegisterApplicationFonts();
+    impl_->JoinFontLoader();
     if (!terminated_)
         QApplication::exec();
 }

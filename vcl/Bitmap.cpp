@@ -187,6 +187,9 @@ void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    // The format is known: without this the reader loads every image-format
+    // plugin to ask whether it reads the data too.
+    reader.setAutoDetectImageFormat(false);
     const QSize dimensions = reader.size();
     if (dimensions.width() > vcl::kMaxPictureSide || dimensions.height() > vcl::kMaxPictureSide ||
         (long long)dimensions.width() * dimensions.height() > vcl::kMaxPicturePixels)

@@ -92,6 +92,10 @@ public:
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.
     void Initialize();
+    // Loads the font configuration on a thread of its own, so that it is
+    // ready when the first window measures text; call it first thing in the
+    // program, before Initialize. Run (or the end of the program) waits for it.
+    void PrepareFonts();
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }

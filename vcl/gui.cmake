@@ -1,4 +1,5 @@
 # The visual part of the class library stand-in, on Qt 6 Widgets.
+find_package(Fontconfig REQUIRED)
 add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bitmap.cpp
@@ -24,4 +25,4 @@ add_library(vcl_gui STATIC
 )
 target_include_directories(vcl_gui PUBLIC ${CMAKE_SOURCE_DIR})
 # Qt stays inside the class library: no other folder can reach its headers.
-target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets JPEG::JPEG)
+target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets JPEG::JPEG Fontconfig::Fontconfig)

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <fstream>
+#include <string>
 #include <string_view>
 
 using formstest::SkinFixture;
@@ -24,6 +26,15 @@ TImage* Image(const char* name) {
 
 TSize SizeOf(TImage* image) {
     return {image->Picture()->Width(), image->Picture()->Height()};
+}
+
+// Whether an image-format plugin of Qt is loaded into this process.
+bool ImageFormatPluginLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/imageformats/") != std::string::npos)
+            return true;
+    return false;
 }
 
 bool IsJpeg(TImage* image) {
@@ -174,4 +185,20 @@ TEST_F(SkinFixture, BuiltInPicturesAreDecodedOnFirstUse) {
     EXPECT_EQ(copy.Graphic()->Width(), 386);
     EXPECT_EQ(vcl::detail::ImageOf(*copy.Graphic()),
               vcl::detail::ImageOf(*FormRes->ImgAboutBG->Picture()->Graphic()));
+}
+
+// The built-in pictures are BMP, PNG and JPEG with a known format: decoding
+// all of them must not load Qt's image-format plugins, which cost start-up
+// time and memory for formats the skin never uses.
+TEST_F(SkinFixture, DecodingBuiltInPicturesLoadsNoImageFormatPlugin) {
+    ASSERT_FALSE(ImageFormatPluginLoaded()) << "loaded before the test";
+    CreateSkin();
+    for (const SkinPicture& picture : AllSkinPictures()) {
+        SCOPED_TRACE(picture.name);
+        TImage* image = dynamic_cast<TImage*>(FormRes->FindComponent(picture.name));
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->Picture()->Graphic(), nullptr);
+    }
+    EXPECT_GT(FormRes->ImgsMsgIcon->Count(), 0);
+    EXPECT_FALSE(ImageFormatPluginLoaded());
 }
