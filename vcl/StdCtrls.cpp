@@ -544,6 +544,7 @@ class ComboAccess {
 public:
     static void Select(TComboBox* c) { c->Select(); }
     static void Change(TComboBox* c) { c->Change(); }
+    static void ApplyStyle(TComboBox* c) { c->ApplyStyle(); }
 };
 
 namespace vcl::detail {
@@ -559,6 +560,17 @@ public:
             if (control_)
                 Guard(combo_, [this] { ComboAccess::Select(combo_); });
         });
+    }
+
+protected:
+    // A box gets its edit only once it is about to show: most boxes are
+    // made drop-down lists right after they are created, and an edit made
+    // and thrown away at start-up costs the font set-up before any window
+    // shows.
+    bool Filter(QEvent* e, bool&) override {
+        if (e->type() == QEvent::Polish && control_)
+            ComboAccess::ApplyStyle(combo_);
+        return false;
     }
 
 private:
@@ -670,7 +682,6 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
-    BoxOf(this)->setEditable(true);
     // Typed text is the edit's text only: Return never adds it as an item.
     BoxOf(this)->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(BoxOf(this), &QComboBox::editTextChanged, [this](const QString&) {
@@ -696,8 +707,16 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     if (style_ == style)
         return;
     style_ = style;
-    QSignalBlocker block(BoxOf(this));
-    BoxOf(this)->setEditable(style == csDropDown);
+    ApplyStyle();
+}
+
+void TComboBox::ApplyStyle() {
+    QComboBox* box = BoxOf(this);
+    const bool editable = style_ == csDropDown;
+    if (box->isEditable() == editable)
+        return;
+    QSignalBlocker block(box);
+    box->setEditable(editable);
 }
 
 void TComboBox::SetDropDownCount(int count) {
@@ -715,6 +734,7 @@ AnsiString TComboBox::GetText() const {
 }
 
 void TComboBox::TextChanged() {
+    ApplyStyle();
     QComboBox* box = BoxOf(this);
     QSignalBlocker block(box);
     if (box->isEditable())

@@ -206,6 +206,8 @@ protected:
 private:
     friend class TComboItems;
     friend class ComboAccess;
+    // Gives the Qt box the edit the style asks for, or takes it away.
+    void ApplyStyle();
     std::unique_ptr<TComboItems> items_;
     TComboBoxStyle style_ = csDropDown;
     int dropDownCount_ = 8;
