@@ -69,17 +69,9 @@ void BM_SurveyListedAndPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_SurveyListedAndPainted)->Unit(benchmark::kMillisecond);
 
-WLStatus Linked(const char* ssid, int rssi, std::uint64_t bytes) {
-    WLStatus s{};
-    s.MediaState = NdisMediaStateConnected;
-    s.Ssid.SsidLength = static_cast<std::uint32_t>(std::strlen(ssid));
-    std::memcpy(s.Ssid.Ssid, ssid, s.Ssid.SsidLength);
-    const std::uint8_t bssid[6] = {0x00, 0x1a, 0x2b, 0xc3, 0xd4, 0xef};
-    std::memcpy(s.Bssid, bssid, 6);
-    s.InfrastructureMode = Ndis802_11Infrastructure;
-    s.Frequency = 2437000;
-    s.TxRate = 108;
-    s.NetworkTypeInUse = Ndis802_11OFDM24;
+// The link with another signal and other counters.
+WLStatus Linked(int rssi, std::uint64_t bytes) {
+    WLStatus s = page_test::LinkedStatus("HomeNet");
     s.Rssi = rssi;
     s.LinkQuality = rssi - 2;
     s.TotalTx = bytes;
@@ -102,7 +94,7 @@ void LinkRefreshed(benchmark::State& state, bool painted) {
     const std::uint8_t ip[4] = {192, 168, 7, 23};
     std::memcpy(info.IpAddr, ip, 4);
     pages.NetInfo(info);
-    const WLStatus statuses[2] = {Linked("HomeNet", -48, 5000000), Linked("HomeNet", -81, 9000000)};
+    const WLStatus statuses[2] = {Linked(-48, 5000000), Linked(-81, 9000000)};
     std::uint64_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
