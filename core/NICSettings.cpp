@@ -144,6 +144,16 @@ void CDeviceSettings::WriteSet(const AnsiString& key, const char* value) const {
     WriteSet(key, AnsiString(value));
 }
 
+void CDeviceSettings::WriteSets(const TStringList& values) const {
+    if (!global_.SetIni)
+        return;
+    try {
+        global_.SetIni->UpdateSection(deviceSection_, &values);
+    } catch (const std::exception& failure) {
+        LogWriteFailure("section", deviceSection_, FailureText(failure));
+    }
+}
+
 void CDeviceSettings::SetDeleteKey(const AnsiString& key) const {
     if (!global_.SetIni)
         return;

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class TStringList;
+
 namespace NICKey {
 
 struct IntKey {
@@ -140,6 +142,9 @@ public:
     void WriteSet(const AnsiString& key, bool value) const;
     void WriteSet(const AnsiString& key, const AnsiString& value) const;
     void WriteSet(const AnsiString& key, const char* value) const;
+    // Every "name=value" item of values into the adapter's own section in
+    // one rewrite of the file (a key the section lacks is added).
+    void WriteSets(const TStringList& values) const;
     // Removes the key from the adapter's own section only.
     void SetDeleteKey(const AnsiString& key) const;
     // The keys of the adapter's own section in file order; none when the

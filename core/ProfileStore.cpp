@@ -4,10 +4,13 @@
 #include "core/UNICAdapter.h"
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
+#include "vcl/StringList.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -35,12 +38,31 @@ int PositionOf(ProfileKind kind, const AnsiString& key) {
     return std::stoi(digits);
 }
 
+// The spelling under which names that match (letter case of a to z aside)
+// meet in a table.
+std::string Folded(const AnsiString& name) {
+    std::string folded = name.str();
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return folded;
+}
+
 ProfileKind KindOf(const WLProfile& profile) {
     return profile.FuncMode == pkAP ? pkAP : pkStation;
 }
 
 AnsiString NameOf(const WLProfile& profile) {
     return TextField(profile.ProfileName);
+}
+
+// The order keys of list: its count and the positions from `from` on, as
+// "name=value" items for one rewrite of the settings file. Each key written
+// by itself would rewrite the file once per profile.
+void OrderKeys(ProfileKind kind, const TProfileList& list, std::size_t from, TStringList& keys) {
+    keys.Add(AnsiString(CountKey(kind).Name) + "=" + IntToStr(static_cast<int>(list.size())));
+    for (std::size_t p = from; p < list.size(); ++p)
+        keys.Add(PositionKey(kind, static_cast<int>(p)) + "=" + NameOf(*list[p]));
 }
 
 } // namespace
@@ -68,24 +90,29 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
     // The stored order first; a position that names no profile (or one
     // already placed) is dropped; profiles the order does not name follow.
     // Once every profile is placed, the later positions can only be dropped.
+    // The profiles are found by folded name, so a long list is not searched
+    // once per position.
+    std::unordered_map<std::string, std::vector<std::size_t>> byName; // in library order
+    for (std::size_t i = found.size(); i-- > 0;)
+        byName[Folded(NameOf(*found[i]))].push_back(i);
     const int count = std::clamp(ReadSet(CountKey(kind)), 0, MaxProfiles);
-    for (int p = 0; p < count && !found.empty(); ++p) {
-        const AnsiString name = ReadSet(PositionKey(kind, p), "");
-        const auto match = std::find_if(found.begin(), found.end(), [&](const auto& record) {
-            return SameText(NameOf(*record), name);
-        });
-        if (match == found.end())
+    std::size_t placed = 0;
+    for (int p = 0; p < count && placed < found.size(); ++p) {
+        const auto match = byName.find(Folded(ReadSet(PositionKey(kind, p), "")));
+        if (match == byName.end() || match->second.empty())
             continue;
-        list.push_back(std::move(*match));
-        found.erase(match);
+        list.push_back(std::move(found[match->second.back()]));
+        match->second.pop_back();
+        ++placed;
     }
     for (auto& record : found)
-        list.push_back(std::move(record));
+        if (record)
+            list.push_back(std::move(record));
 
     const int length = static_cast<int>(list.size());
-    WriteSet(AnsiString(CountKey(kind).Name), length);
-    for (int p = 0; p < length; ++p)
-        WriteSet(PositionKey(kind, p), NameOf(*list[p]));
+    TStringList keys;
+    OrderKeys(kind, list, 0, keys);
+    WriteSets(keys);
     // Only the surplus keys the section lists are deleted, so a garbage
     // count costs one read, not a rewrite per position.
     if (count > length) {
@@ -156,9 +183,9 @@ bool CNICAdapter::AddProfile(const WLProfile& profile) {
     }
     TProfileList& list = ListOf(kind);
     list.push_back(std::make_unique<WLProfile>(profile));
-    const int length = static_cast<int>(list.size());
-    WriteSet(AnsiString(CountKey(kind).Name), length);
-    WriteSet(PositionKey(kind, length - 1), name);
+    TStringList keys;
+    OrderKeys(kind, list, list.size() - 1, keys);
+    WriteSets(keys);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
     return true;
@@ -212,11 +239,10 @@ bool CNICAdapter::DeleteProfile(ProfileKind kind, const AnsiString& name) {
     }
     TProfileList& list = ListOf(kind);
     list.erase(list.begin() + position);
-    const int length = static_cast<int>(list.size());
-    SetDeleteKey(PositionKey(kind, length));
-    WriteSet(AnsiString(CountKey(kind).Name), length);
-    for (int p = position; p < length; ++p)
-        WriteSet(PositionKey(kind, p), NameOf(*list[p]));
+    SetDeleteKey(PositionKey(kind, static_cast<int>(list.size())));
+    TStringList keys;
+    OrderKeys(kind, list, static_cast<std::size_t>(position), keys);
+    WriteSets(keys);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
     return true;

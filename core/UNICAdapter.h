@@ -124,6 +124,8 @@ public:
     void WriteSet(const Key& key, const Value& value) const {
         settings_.WriteSet(key, value);
     }
+    // Several device keys ("name=value" items) in one rewrite.
+    void WriteSets(const TStringList& values) const { settings_.WriteSets(values); }
     void SetDeleteKey(const AnsiString& key) const { settings_.SetDeleteKey(key); }
     // The keys listed in the adapter's own section, read at once.
     std::vector<AnsiString> DeviceKeys() const { return settings_.DeviceKeys(); }

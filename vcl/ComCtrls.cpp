@@ -494,9 +494,12 @@ void TListItems::Clear() {
 }
 
 int TListItems::IndexOf(const TListItem* item) const {
-    for (int i = 0; i < Count(); ++i)
-        if (owner_->items_[static_cast<std::size_t>(i)].get() == item)
-            return i;
+    // From the end: a row being filled in is most often the one just added,
+    // so filling a list does not walk it once per row.
+    const auto& items = owner_->items_;
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (items[i].get() == item)
+            return static_cast<int>(i);
     return -1;
 }
 

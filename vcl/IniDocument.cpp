@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -248,6 +249,38 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(range)),
                   MakeKey(key, value));
+}
+
+void IniDocument::SetAll(std::string_view section, const std::vector<Pair>& values) {
+    if (values.empty()) {
+        return;
+    }
+    const auto found = FindSection(section);
+    indexed_ = false;
+    const Range range = found ? *found : AppendSection(section);
+    std::unordered_map<std::string, std::size_t> existing; // folded name -> first key line
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        if (lines_[i].kind == Kind::Key) {
+            existing.try_emplace(Folded(lines_[i].name), i);
+        }
+    }
+    // Keys the section lacks go after its last key, in the order given; a
+    // key given twice keeps its first spelling and its last value.
+    std::vector<Line> added;
+    std::unordered_map<std::string, std::size_t> addedAt;
+    for (const auto& [key, value] : values) {
+        std::string folded = Folded(key);
+        if (const auto line = existing.find(folded); line != existing.end()) {
+            lines_[line->second] = MakeKey(lines_[line->second].name, value);
+        } else if (const auto [at, fresh] = addedAt.try_emplace(std::move(folded), added.size());
+                   !fresh) {
+            added[at->second] = MakeKey(added[at->second].name, value);
+        } else {
+            added.push_back(MakeKey(key, value));
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(range)),
+                  std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {

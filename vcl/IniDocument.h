@@ -40,6 +40,9 @@ public:
     // Replaces the value of the key or adds the key after the last key of the
     // section; a missing section is added at the end of the file.
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Set of every pair in turn, in one pass over the section (a long list
+    // of keys would otherwise walk the section once per key).
+    void SetAll(std::string_view section, const std::vector<Pair>& values);
     // Removes every line of that key from the section; false when it had none.
     bool DeleteKey(std::string_view section, std::string_view key);
     // Removes every section of that name with its keys; false when none existed.

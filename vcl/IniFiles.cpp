@@ -483,9 +483,5 @@ void TIniFile::WriteSection(const AnsiString& section, const TStringList* values
 void TIniFile::UpdateSection(const AnsiString& section, const TStringList* values) {
     CheckName(section, false, fileName_);
     const auto pairs = PairsOf(values, fileName_);
-    Modify([&](IniDocument& doc) {
-        for (const auto& [name, value] : pairs) {
-            doc.Set(section.str(), name, value);
-        }
-    });
+    Modify([&](IniDocument& doc) { doc.SetAll(section.str(), pairs); });
 }

@@ -250,6 +250,13 @@ TDevInfo Device(const char* hwid) {
     return info;
 }
 
+CountingIni& CountRewrites(CQVGlobalVar& global, const std::string& path) {
+    auto ini = std::make_unique<CountingIni>(AnsiString(path));
+    CountingIni& counting = *ini;
+    global.SetIni = std::move(ini);
+    return counting;
+}
+
 EngineFixture::EngineFixture() {
     fake = std::make_unique<FakeVantor>();
     platform::SetProtectKeyFile(dir / "protect.key");

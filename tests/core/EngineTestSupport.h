@@ -9,7 +9,9 @@
 #include "core/UNICAdapter.h"
 #include "core/Ucorvellib.h"
 #include "core/Udefine.h"
+#include "vcl/IniFiles.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -78,6 +80,23 @@ private:
     std::condition_variable arrived_;
     std::vector<Notice> notices_;
 };
+
+// A settings file that counts its rewrites: each is one temporary file
+// written and renamed over the settings file.
+class CountingIni : public TIniFile {
+public:
+    using TIniFile::TIniFile;
+    int Rewrites() const { return rewrites_.load(); }
+
+protected:
+    void BeforeReplace(const std::string&) override { ++rewrites_; }
+
+private:
+    std::atomic<int> rewrites_{0};
+};
+
+// Puts a counting settings file on path in place of global's.
+CountingIni& CountRewrites(CQVGlobalVar& global, const std::string& path);
 
 // A device record like the detection makes.
 TDevInfo Device(const char* hwid = "PCI\\VEN_1814&DEV_0201");

@@ -85,22 +85,12 @@ TEST(ProfileIni, RoundTripsEveryMemberWithSecretsOnlyProtected) {
 }
 
 TEST(ProfileIni, WritesTheSectionInOneRewriteOrNotAtAll) {
-    // Counts the rewrites of the settings file.
-    class CountingIni : public TIniFile {
-    public:
-        using TIniFile::TIniFile;
-        int rewrites = 0;
-
-    protected:
-        void BeforeReplace(const std::string&) override { ++rewrites; }
-    };
     EngineFixture f;
-    auto ini = std::make_unique<CountingIni>(AnsiString(f.dir / "Torvane.bin"));
-    CountingIni& counting = *ini;
-    f.global.SetIni = std::move(ini);
+    const engine_test::CountingIni& counting =
+        engine_test::CountRewrites(f.global, f.dir / "Torvane.bin");
     const WLProfile profile = FullProfile();
     f.global.ProfToIniFile(&profile, Section);
-    EXPECT_EQ(counting.rewrites, 1);
+    EXPECT_EQ(counting.Rewrites(), 1);
 
     // A secret that cannot be protected is never written in clear: the
     // section stays as it was, whole.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using engine_test::EngineFixture;
 using engine_test::Fake;
@@ -123,6 +124,37 @@ TEST(ProfileOrder, EveryStoredProfileIsListedHoweverManyTheStoreHolds) {
     EXPECT_EQ(f.Value(f.DeviceSection(), "ProfCount"), "299");
     EXPECT_EQ(f.Value(f.DeviceSection(), "Prof298"), "Net297");
     EXPECT_EQ(f.Value(f.DeviceSection(), "APProf0"), "MyAP");
+}
+
+TEST(ProfileOrder, EachListsOrderIsOneRewriteHoweverLong) {
+    // 200 station profiles and one AP profile: a first start writes each
+    // list's order once, a later start finds it unchanged, and adding or
+    // deleting rewrites the order once (a delete also drops the freed last
+    // position).
+    EngineFixture f;
+    for (int i = 0; i < 200; ++i)
+        Fake().Add(("Net" + std::to_string(i)).c_str(), pkStation);
+    Fake().Add("MyAP", pkAP);
+    f.Settings("[PCI\\VEN_1814&DEV_0201-9999]\n");
+    const engine_test::CountingIni& ini =
+        engine_test::CountRewrites(f.global, f.dir / "Torvane.bin");
+    int before = ini.Rewrites();
+    const auto Rewrites = [&] { return ini.Rewrites() - std::exchange(before, ini.Rewrites()); };
+
+    auto engine = f.MakeEngine();
+    EXPECT_EQ(Rewrites(), 2) << "first start";
+    EXPECT_EQ(f.Value(f.DeviceSection(), "Prof199"), "Net199");
+    engine.reset();
+    engine = f.MakeEngine();
+    EXPECT_EQ(Rewrites(), 0) << "later start";
+    ASSERT_TRUE(engine->AddProfile(Profile("New")));
+    EXPECT_EQ(Rewrites(), 1) << "add";
+    ASSERT_TRUE(engine->DeleteProfile(pkStation, "Net0"));
+    EXPECT_EQ(Rewrites(), 2) << "delete of the first";
+    EXPECT_EQ(f.Value(f.DeviceSection(), "ProfCount"), "200");
+    EXPECT_EQ(f.Value(f.DeviceSection(), "Prof0"), "Net1");
+    EXPECT_EQ(f.Value(f.DeviceSection(), "Prof199"), "New");
+    EXPECT_EQ(f.Value(f.DeviceSection(), "Prof200"), X);
 }
 
 TEST(ProfileStore, DeleteMovesTheLaterPositionsUp) {

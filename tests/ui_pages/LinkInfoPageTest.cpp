@@ -22,23 +22,7 @@ protected:
     int Renewals() { return script->Count("IPRenew"); }
     int Releases() { return script->Count("IPRelease"); }
     void NoRenewal() { Settings("[" + DeviceSection() + "]\nAutoRenewIP=0\n"); }
-    static WLStatus Linked(const char* ssid = "HomeNet") {
-        WLStatus s{};
-        s.MediaState = NdisMediaStateConnected;
-        s.Ssid.SsidLength = static_cast<std::uint32_t>(std::strlen(ssid));
-        std::memcpy(s.Ssid.Ssid, ssid, s.Ssid.SsidLength);
-        const std::uint8_t bssid[6] = {0x00, 0x1a, 0x2b, 0xc3, 0xd4, 0xef};
-        std::memcpy(s.Bssid, bssid, 6);
-        s.InfrastructureMode = Ndis802_11Infrastructure;
-        s.Frequency = 2437000;
-        s.TxRate = 108;
-        s.NetworkTypeInUse = Ndis802_11OFDM24;
-        s.Rssi = -60;
-        s.LinkQuality = -62;
-        s.TotalTx = 5000000000ULL;
-        s.TotalRx = 42;
-        return s;
-    }
+    static WLStatus Linked(const char* ssid = "HomeNet") { return page_test::LinkedStatus(ssid); }
     static WLStatus Down() {
         WLStatus s{};
         s.MediaState = NdisMediaStateDisconnected;

@@ -34,6 +34,24 @@ NDIS_WLAN_BSSID_EX SiteEntry(const char* ssid, const char* bssid, int channel, i
     return entry;
 }
 
+WLStatus LinkedStatus(const char* ssid) {
+    WLStatus s{};
+    s.MediaState = NdisMediaStateConnected;
+    s.Ssid.SsidLength = static_cast<std::uint32_t>(std::strlen(ssid));
+    std::memcpy(s.Ssid.Ssid, ssid, s.Ssid.SsidLength);
+    const std::uint8_t bssid[6] = {0x00, 0x1a, 0x2b, 0xc3, 0xd4, 0xef};
+    std::memcpy(s.Bssid, bssid, 6);
+    s.InfrastructureMode = Ndis802_11Infrastructure;
+    s.Frequency = 2437000;
+    s.TxRate = 108;
+    s.NetworkTypeInUse = Ndis802_11OFDM24;
+    s.Rssi = -60;
+    s.LinkQuality = -62;
+    s.TotalTx = 5000000000ULL;
+    s.TotalRx = 42;
+    return s;
+}
+
 CertInfo Certificate(const char* name, const char* issuer) {
     CertInfo info{};
     std::snprintf(info.Name, sizeof info.Name, "%s", name);

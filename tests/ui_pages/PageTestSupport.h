@@ -46,6 +46,10 @@ NDIS_WLAN_BSSID_EX SiteEntry(const char* ssid, const char* bssid, int channel, i
                              std::int32_t type = Ndis802_11OFDM24);
 // A MAC address from "00:14:BF:10:00:01".
 TMacAddress Mac(const char* text);
+// A connected status on ssid: infrastructure, channel 6, 54 Mbps 802.11g,
+// -60 dBm signal and -62 dBm link quality, 5000000000 bytes sent and 42
+// received in total, no rate counters.
+WLStatus LinkedStatus(const char* ssid);
 // A certificate entry.
 CertInfo Certificate(const char* name, const char* issuer);
 

@@ -301,6 +301,35 @@ TEST_F(IniFileTest, WholeSectionWriteIsOneRewrite) {
     EXPECT_EQ(ini.rewrites, 3) << "an unchanged value is not rewritten";
 }
 
+TEST_F(IniFileTest, SectionUpdateEndsAsTheSameKeysWrittenOneByOne) {
+    // Existing keys in another letter case keep their spelling, the first
+    // of duplicate lines (and the first section of a name) is the one
+    // changed, new keys follow the last key in the order given, and a key
+    // given twice ends with its last value.
+    const std::string files[] = {
+        "[Dev]\nprof0=old\nProf0=shadowed\nProfCount=1\n; after the keys\n\n[Other]\nA=1\n",
+        "[Setting]\nK=1\n",
+        "[Dev]\nProf1=x\n[Dev]\nProf2=second\n",
+    };
+    const std::vector<std::string> items = {"ProfCount=3",       "Prof0=Home",  "Prof1= padded ",
+                                            "Prof2=Office=Work", "prof2=Later", "Prof1=Cafe"};
+    TStringList values;
+    for (const std::string& item : items)
+        values.Add(item.c_str());
+    for (const std::string& original : files) {
+        SCOPED_TRACE(original);
+        WriteWhole(path, original);
+        TIniFile(path).UpdateSection("dev", &values);
+        const std::string updated = ReadWhole(path);
+
+        WriteWhole(path, original);
+        TIniFile oneByOne(path);
+        for (int i = 0; i < values.Count(); ++i)
+            oneByOne.WriteString("dev", values.Names(i), values.ValueFromIndex(i));
+        EXPECT_EQ(updated, ReadWhole(path));
+    }
+}
+
 TEST_F(IniFileTest, CrashBetweenTemporaryWriteAndRenameLeavesOldFileWhole) {
     const std::string original = "[Setting]\nHWID0=PCI\\VEN_1\n";
     WriteWhole(path, original);
