@@ -1,6 +1,7 @@
 // CNICAdapter: services for the pages: site survey, channel lists, ad-hoc
 // bands, certificates, AP stations, antenna, survey entry to profile.
 
+#include "core/SiteSurvey.h"
 #include "core/UNICAdapter.h"
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
@@ -11,21 +12,12 @@
 
 namespace {
 
-constexpr std::size_t SiteEntrySize = sizeof(NDIS_WLAN_BSSID_EX);
-static_assert(SiteEntrySize == 120);
-static_assert(kSiteSurveyBufferSize == 30724);
-static_assert(kStationListBufferSize == 6144);
-constexpr std::size_t DomainFieldSize = 12; // the library reads at most 11 characters
-
 bool AllZero(const std::uint8_t* bytes, std::size_t count) {
     return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
 }
 
-bool SameSite(const NDIS_WLAN_BSSID_EX& a, const NDIS_WLAN_BSSID_EX& b) {
-    return a.Ssid.SsidLength == b.Ssid.SsidLength &&
-           std::memcmp(a.Ssid.Ssid, b.Ssid.Ssid, a.Ssid.SsidLength) == 0 &&
-           std::memcmp(a.MacAddress, b.MacAddress, sizeof a.MacAddress) == 0;
-}
+static_assert(kStationListBufferSize == 6144);
+constexpr std::size_t DomainFieldSize = 12; // the library reads at most 11 characters
 
 struct SecurityChoice {
     std::int32_t encryption;
@@ -66,30 +58,17 @@ SecurityChoice SecurityOfSite(std::uint32_t code) {
 
 void CNICAdapter::GetSiteList(TSiteList& list) {
     std::vector<std::uint8_t> buffer(kSiteSurveyBufferSize, 0);
+    std::uint32_t used = 0; // bytes the library reports it wrote
     {
         const DllLock lock(*this);
         if (!lock)
             return;
         std::uint32_t length = kSiteSurveyBufferSize;
-        Lib().VantorWL_SiteSurveyGet(buffer.data(), &length);
+        if (Lib().VantorWL_SiteSurveyGet(buffer.data(), &length) != 1)
+            return;
+        used = length;
     }
-    std::uint32_t count = 0;
-    std::memcpy(&count, buffer.data(), sizeof count);
-    count = std::min<std::uint32_t>(count, kSiteSurveyMaxEntries);
-    const std::size_t first = list.size();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        NDIS_WLAN_BSSID_EX entry;
-        std::memcpy(&entry, buffer.data() + 4 + i * SiteEntrySize, SiteEntrySize);
-        const std::uint32_t ssidLength = entry.Ssid.SsidLength;
-        if (ssidLength == 0 || ssidLength > sizeof entry.Ssid.Ssid || entry.Ssid.Ssid[0] == 0 ||
-            AllZero(entry.MacAddress, sizeof entry.MacAddress))
-            continue;
-        const bool seen =
-            std::any_of(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
-                        [&](const NDIS_WLAN_BSSID_EX& e) { return SameSite(e, entry); });
-        if (!seen)
-            list.push_back(entry);
-    }
+    AppendSiteEntries(buffer.data(), buffer.size(), used, list);
 }
 
 void CNICAdapter::SiteToProfile(const NDIS_WLAN_BSSID_EX& entry, WLProfile& out) {

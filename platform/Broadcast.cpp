@@ -177,6 +177,15 @@ std::optional<BroadcastMessage> DecodeBroadcast(const BroadcastWire& wire,
     return std::nullopt;
 }
 
+std::optional<BroadcastMessage> DecodeDatagram(const void* bytes, std::size_t size,
+                                               const std::string& channel) {
+    if (bytes == nullptr || size != sizeof(BroadcastWire))
+        return std::nullopt;
+    BroadcastWire wire;
+    std::memcpy(&wire, bytes, sizeof wire);
+    return DecodeBroadcast(wire, channel);
+}
+
 int BroadcastSend(const std::string& channel, const BroadcastWire& wire,
                   std::chrono::milliseconds ackBound) {
     if (!IsValidObjectName(channel)) {

@@ -65,6 +65,12 @@ std::optional<BroadcastWire> EncodeBroadcast(const BroadcastMessage& message);
 std::optional<BroadcastMessage> DecodeBroadcast(const BroadcastWire& wire,
                                                 const std::string& channel);
 
+// DecodeBroadcast for one received datagram of size bytes (size as the
+// socket reports it, which for a longer datagram is more than was kept);
+// anything but exactly one wire record is dropped.
+std::optional<BroadcastMessage> DecodeDatagram(const void* bytes, std::size_t size,
+                                               const std::string& channel);
+
 // Sends wire to every listening instance of channel and returns how many
 // answered within ackBound; -1 with the last error set when channel is not a
 // valid object name or the runtime folder cannot be used.

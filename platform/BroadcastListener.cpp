@@ -171,9 +171,9 @@ private:
         // MSG_TRUNC reports the real size of a longer datagram.
         const ssize_t size =
             ::recv(connection.Get(), &wire, sizeof(wire), MSG_TRUNC | MSG_DONTWAIT);
-        if (size != static_cast<ssize_t>(sizeof(wire)))
+        if (size < 0)
             return;
-        const auto message = DecodeBroadcast(wire, channel_);
+        const auto message = DecodeDatagram(&wire, static_cast<std::size_t>(size), channel_);
         if (!message)
             return;
         try {

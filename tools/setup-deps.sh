@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever the build, the tests and the
 # headless run need. Does nothing when everything is already there.
+# With --fuzz it also installs clang and its runtime (libFuzzer and the
+# sanitizers), which only tools/run-fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
     xvfb xauth x11-utils xdotool fonts-liberation fonts-wine imagemagick
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -248,7 +248,11 @@ void AnsiString::CopyToField(char* field, std::size_t width) const {
     if (!field || width == 0) {
         return;
     }
-    const AnsiString cut = LeftBytes(static_cast<int>(width - 1));
+    // A zero byte inside the text would end the field early and leave the
+    // bytes after it behind the terminator, where a byte-wise comparison of
+    // two records still sees them: the text ends at its first zero byte.
+    const AnsiString text(std::string_view(data_.data(), strnlen(data_.c_str(), data_.size())));
+    const AnsiString cut = text.LeftBytes(static_cast<int>(width - 1));
     std::memset(field, 0, width);
     std::memcpy(field, cut.data_.data(), cut.data_.size());
 }

@@ -54,7 +54,8 @@ public:
     // UTF-8 sequence.
     AnsiString LeftBytes(int maxBytes) const;
     // Copies into a fixed zero-ended field of width bytes (width - 1 text
-    // bytes at most, never splitting a UTF-8 sequence); the rest is zeroed.
+    // bytes at most, never splitting a UTF-8 sequence, and nothing from a
+    // zero byte on); the rest is zeroed.
     void CopyToField(char* field, std::size_t width) const;
     // Reads a zero-ended field that may lack its terminator.
     static AnsiString FromField(const char* field, std::size_t width);

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QStyle>
 
+#include <cstdlib>
 #include <cstring>
 
 using vcl::detail::DeviceContext;
@@ -39,6 +40,11 @@ const char* BitmapFormatOf(const std::uint8_t* data, std::size_t size) {
     if (size >= 2 && data[0] == 'B' && data[1] == 'M')
         return "bmp";
     return nullptr;
+}
+
+bool AboveCap(long long width, long long height) {
+    return width > vcl::kMaxPictureSide || height > vcl::kMaxPictureSide ||
+           width * height > vcl::kMaxPicturePixels;
 }
 
 } // namespace
@@ -190,13 +196,16 @@ void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     // The format is known: without this the reader loads every image-format
     // plugin to ask whether it reads the data too.
     reader.setAutoDetectImageFormat(false);
-    const QSize dimensions = reader.size();
-    if (dimensions.width() > vcl::kMaxPictureSide || dimensions.height() > vcl::kMaxPictureSide ||
-        (long long)dimensions.width() * dimensions.height() > vcl::kMaxPicturePixels)
+    // A bitmap stored top-down states a negative height, so the header's
+    // size is judged by its magnitude, and the decoded picture once more.
+    const QSize stated = reader.size();
+    if (AboveCap(std::abs(stated.width()), std::abs(stated.height())))
         throw EInvalidGraphic("Picture too large");
     QImage image;
     if (!reader.read(&image))
         throw EInvalidGraphic("Bitmap image is not valid");
+    if (AboveCap(image.width(), image.height()))
+        throw EInvalidGraphic("Picture too large");
     SetPixels(ImageData(std::move(image)));
 }
 

@@ -117,6 +117,28 @@ TEST(ProfileIni, MissingOrUnreadableSectionLeavesTheRecordUntouched) {
     EXPECT_EQ(std::memcmp(&record, &handedIn, sizeof record), 0);
 }
 
+// A value with a zero byte in it, raw in the file or in the marked form:
+// the field ends there and nothing after it stays behind the terminator, so
+// the profile read equals the one written back from it and read again.
+TEST(ProfileIni, AZeroByteInAValueEndsTheFieldAndReadsBackTheSame) {
+    EngineFixture f;
+    static const char text[] = "[LastApplyProf]\nSsid1=HomeNe\x01\0\x7F\xFD"
+                               "E\x80junk\nProfileName=@esc:Cafe%00Bar\n";
+    f.Settings(std::string(text, sizeof text - 1));
+    WLProfile first{};
+    ASSERT_TRUE(f.global.ProfFromIniFile(&first, Section));
+    const auto field = [](const char* bytes, std::size_t size) { return std::string(bytes, size); };
+    EXPECT_EQ(field(first.Ssid1, sizeof first.Ssid1),
+              "HomeNe\x01" + std::string(sizeof first.Ssid1 - 7, '\0'));
+    EXPECT_EQ(field(first.ProfileName, sizeof first.ProfileName),
+              "Cafe" + std::string(sizeof first.ProfileName - 4, '\0'));
+
+    f.global.ProfToIniFile(&first, Section);
+    WLProfile again{};
+    ASSERT_TRUE(f.global.ProfFromIniFile(&again, Section));
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+}
+
 TEST(ProfileIni, ReadsDefaultsAndForgivingForms) {
     EngineFixture f;
     const std::string longName(300, 'n');

@@ -1,3 +1,4 @@
+#include "core/SiteSurvey.h"
 #include "core/WLRecords.h"
 
 #include <gtest/gtest.h>
@@ -173,3 +174,39 @@ TEST(TextFields, ReadersStopAtTheFieldAndAtTheSsidLength) {
 }
 
 } // namespace
+
+// The survey buffer is read no further than the library says it wrote, nor
+// beyond the buffer, whatever count it states.
+TEST(SiteSurvey, EntriesEndWithTheReportedLengthAndTheBuffer) {
+    std::vector<std::uint8_t> buffer(4 + 3 * sizeof(NDIS_WLAN_BSSID_EX), 0);
+    const std::uint32_t stated = 100000;
+    std::memcpy(buffer.data(), &stated, 4);
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        NDIS_WLAN_BSSID_EX entry{};
+        entry.Ssid.SsidLength = 1;
+        entry.Ssid.Ssid[0] = 'N';
+        entry.MacAddress[5] = static_cast<std::uint8_t>(i + 1);
+        std::memcpy(buffer.data() + 4 + i * sizeof entry, &entry, sizeof entry);
+    }
+    const struct {
+        std::size_t bufferSize;
+        std::uint32_t reported;
+        std::size_t entries;
+    } cases[] = {
+        {buffer.size(), 30724, 3},
+        {buffer.size(), 4 + 2 * 120, 2},
+        {buffer.size(), 4 + 2 * 120 + 119, 2},
+        {buffer.size(), 3, 0},
+        {4 + 120 + 60, 30724, 1},
+        {2, 30724, 0},
+    };
+    for (const auto& c : cases) {
+        // A copy of exactly bufferSize bytes, so a read beyond it is caught.
+        const std::vector<std::uint8_t> given(
+            buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(c.bufferSize));
+        std::vector<NDIS_WLAN_BSSID_EX> list;
+        AppendSiteEntries(given.data(), given.size(), c.reported, list);
+        EXPECT_EQ(list.size(), c.entries)
+            << c.bufferSize << " bytes, " << c.reported << " reported";
+    }
+}

@@ -25,6 +25,9 @@ TEST(AnsiString, FieldCopyNeverSplitsUtf8AndAlwaysTerminates) {
     char wide[8];
     AnsiString("abcdefghij").CopyToField(wide, sizeof wide);
     EXPECT_STREQ(wide, "abcdefg");
+    // Nothing of the text after a zero byte stays behind the terminator.
+    AnsiString(std::string("ab\0cd", 5)).CopyToField(wide, sizeof wide);
+    EXPECT_EQ(std::string(wide, sizeof wide), std::string("ab\0\0\0\0\0\0", 8));
     const char unterminated[4] = {'w', 'x', 'y', 'z'};
     EXPECT_EQ(AnsiString::FromField(unterminated, 4), "wxyz");
 }

@@ -122,6 +122,65 @@ TEST(GuiPicture, DamagedOrHugeJpegRaisesEInvalidGraphicAndThePictureStays) {
     }
 }
 
+// A 24-bit bitmap of width x height pixels (a negative height: stored
+// top-down), blue, with pixel data for at most its first four rows.
+QByteArray Bmp24(std::int32_t width, std::int32_t height) {
+    const std::int32_t rows = height < 0 ? -height : height;
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+    QByteArray pixels(static_cast<qsizetype>(stride) * std::min(rows, 4), '\0');
+    for (std::int32_t row = 0; row < std::min(rows, 4); ++row)
+        for (std::int32_t x = 0; x < width; ++x)
+            pixels[row * stride + x * 3] = '\xFF'; // blue, green, red
+    QByteArray out("BM");
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(54 + static_cast<std::uint32_t>(pixels.size()), 4), put(0, 4), put(54, 4);
+    put(40, 4), put(static_cast<std::uint32_t>(width), 4),
+        put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2), put(24, 2), put(0, 4), put(static_cast<std::uint32_t>(pixels.size()), 4);
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    return out + pixels;
+}
+
+TEST(GuiPicture, BitmapAboveTheCapIsRefusedAlsoWhenStoredTopDown) {
+    // A 1-bit picture of 117 x 64446 pixels stored top-down, in 74 bytes.
+    static const unsigned char topDownTall[] = {
+        0x42, 0x4d, 0x46, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x3e, 0x00, 0x00, 0x00, 0x28,
+        0x00, 0x00, 0x00, 0x75, 0x00, 0x00, 0x00, 0x42, 0x04, 0xff, 0xff, 0x01, 0x00, 0x01, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0x76, 0x06, 0xeb, 0x00, 0x00, 0x00, 0x00};
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } tooLarge[] = {
+        {"1-bit, top-down",
+         QByteArray(reinterpret_cast<const char*>(topDownTall), sizeof topDownTall)},
+        {"24-bit, top-down", Bmp24(4, -9000)},
+        {"24-bit, bottom-up", Bmp24(4, 9000)},
+    };
+    for (const auto& k : tooLarge) {
+        TBitmap bitmap;
+        EXPECT_THROW(bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(k.bytes.data()),
+                                           static_cast<std::size_t>(k.bytes.size())),
+                     EInvalidGraphic)
+            << k.what;
+        EXPECT_TRUE(bitmap.Empty()) << k.what;
+    }
+    // A picture within the cap loads whichever way its rows are stored.
+    for (const int height : {-3, 3}) {
+        const QByteArray bytes = Bmp24(2, height);
+        TBitmap bitmap;
+        bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                              static_cast<std::size_t>(bytes.size()));
+        EXPECT_EQ(bitmap.Width(), 2);
+        EXPECT_EQ(bitmap.Height(), 3);
+        EXPECT_EQ(bitmap.Canvas()->Pixel(1, 2), clBlue) << height;
+    }
+}
+
 TEST(GuiPicture, LoadsByExtensionAndTheBitmapGetterReplacesOtherFormats) {
     QTemporaryDir dir;
     const AnsiString jpg = Save(dir, "face.jpg", SmallJpeg());
