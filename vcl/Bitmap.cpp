@@ -1,6 +1,7 @@
 // TBitmap and TPicture.
 
 #include "vcl/Graphics.h"
+#include "vcl/ImageData.h"
 #include "vcl/Jpeg.h"
 #include "vcl/QtBridge.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 
 using vcl::detail::DeviceContext;
+using vcl::detail::ImageData;
 
 namespace {
 
@@ -75,7 +77,7 @@ private:
     DeviceContext dc_;
 };
 
-TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+TBitmap::TBitmap() : image_(std::make_unique<ImageData>()) {}
 TBitmap::~TBitmap() {
     canvas_.reset();
 }
@@ -147,7 +149,7 @@ std::uint8_t* TBitmap::ScanLine(int y) {
     return image_->scanLine(y);
 }
 
-void TBitmap::SetImage(const QImage& image) {
+void TBitmap::SetPixels(const ImageData& image) {
     FlushCanvas();
     *image_ = image.isNull() ? QImage()
                              : image.convertToFormat(FormatFor(format_, image.hasAlphaChannel()));
@@ -155,7 +157,7 @@ void TBitmap::SetImage(const QImage& image) {
         ApplyMonochrome();
 }
 
-const QImage& TBitmap::Image() const {
+const ImageData& TBitmap::Pixels() const {
     FlushCanvas();
     return *image_;
 }
@@ -192,24 +194,24 @@ void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     QImage image;
     if (!reader.read(&image))
         throw EInvalidGraphic("Bitmap image is not valid");
-    SetImage(image);
+    SetPixels(ImageData(std::move(image)));
 }
 
 void TBitmap::SaveToFile(const AnsiString& fileName) {
-    if (!Image().save(vcl::detail::ToQString(fileName)))
+    if (!Pixels().save(vcl::detail::ToQString(fileName)))
         throw EWriteError("Cannot write picture file " + fileName);
 }
 
 void TBitmap::Assign(const TGraphic* source) {
     if (source == this)
         return;
-    SetImage(source ? source->Image() : QImage());
+    SetPixels(source ? vcl::detail::ImageOf(*source) : ImageData());
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const {
     auto copy = std::make_unique<TBitmap>();
     copy->format_ = format_;
-    *copy->image_ = Image();
+    *copy->image_ = Pixels();
     return copy;
 }
 
@@ -327,7 +329,8 @@ void TPicture::LoadSystemIcon(int iconId) {
     }
     auto bitmap = std::make_unique<TBitmap>();
     if (QApplication::style())
-        bitmap->SetImage(QApplication::style()->standardIcon(which).pixmap(32, 32).toImage());
+        vcl::detail::SetImage(*bitmap,
+                              QApplication::style()->standardIcon(which).pixmap(32, 32).toImage());
     graphic_ = std::move(bitmap);
     pending_.reset();
     Changed();

@@ -1,6 +1,7 @@
 // TCanvas and the Win32 drawing primitives on a drawing context.
 
 #include "vcl/Graphics.h"
+#include "vcl/ImageData.h"
 #include "vcl/QtBridge.h"
 
 #include <QFontMetrics>
@@ -249,14 +250,14 @@ void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     DeviceContext* dc = RequireContext();
     if (!dc->painter || !graphic || graphic->Empty())
         return;
-    dc->painter->drawImage(QPoint(x, y), graphic->Image());
+    dc->painter->drawImage(QPoint(x, y), vcl::detail::ImageOf(*graphic));
 }
 
 void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
     DeviceContext* dc = RequireContext();
     if (!dc->painter || !graphic || graphic->Empty() || r.IsEmpty())
         return;
-    dc->painter->drawImage(ToQRect(r), graphic->Image());
+    dc->painter->drawImage(ToQRect(r), vcl::detail::ImageOf(*graphic));
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {

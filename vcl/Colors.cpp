@@ -159,11 +159,4 @@ QFont ToQFont(const TFont& font) {
     return f;
 }
 
-QString ToQString(const AnsiString& s) {
-    return QString::fromUtf8(s.c_str(), static_cast<qsizetype>(s.Length()));
-}
-AnsiString FromQString(const QString& s) {
-    return AnsiString(s.toUtf8().toStdString());
-}
-
 } // namespace vcl::detail

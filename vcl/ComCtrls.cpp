@@ -3,6 +3,7 @@
 
 #include "vcl/ComCtrls.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/ImgList.h"
 #include "vcl/WidgetHost.h"
 
@@ -65,8 +66,11 @@ public:
                 return ToQString(item->SubItems()->Strings(col - 1));
             return {};
         case Qt::DecorationRole:
-            if (col == 0 && view_->SmallImages() && item->ImageIndex() >= 0)
-                return view_->SmallImages()->Image(item->ImageIndex());
+            if (col == 0 && view_->SmallImages() && item->ImageIndex() >= 0) {
+                const QImage& image =
+                    vcl::detail::ImageOf(*view_->SmallImages(), item->ImageIndex());
+                return image;
+            }
             return {};
         case Qt::TextAlignmentRole: {
             const auto& cols = ListViewAccess::Columns(view_);

@@ -6,6 +6,10 @@
 
 #include <QTimer>
 
+namespace vcl::detail {
+struct TimerData : QTimer {};
+} // namespace vcl::detail
+
 // ---- TCustomPanel ------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -139,7 +143,8 @@ void TPaintBox::Paint() {
 
 // ---- TTimer ------------------------------------------------------------------
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(std::make_unique<QTimer>()) {
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner), timer_(std::make_unique<vcl::detail::TimerData>()) {
     QObject::connect(timer_.get(), &QTimer::timeout,
                      [this] { vcl::detail::Guard(this, [this] { Timer(); }); });
     UpdateTimer();

@@ -3,7 +3,10 @@
 
 #include "vcl/Controls.h"
 
-class QTimer;
+namespace vcl::detail {
+// The clock behind a timer, known only inside the class library.
+struct TimerData;
+} // namespace vcl::detail
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
@@ -96,7 +99,7 @@ protected:
 
 private:
     void UpdateTimer();
-    std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<vcl::detail::TimerData> timer_;
     bool enabled_ = true;
     unsigned interval_ = 1000;
 };

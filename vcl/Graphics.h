@@ -18,13 +18,14 @@
 #include <memory>
 #include <vector>
 
-class QImage;
-class QFont;
 class TCanvas;
 
 namespace vcl::detail {
 struct DeviceContext;
-}
+// The pixels of a picture, known only inside the class library.
+struct ImageData;
+class PictureAccess;
+} // namespace vcl::detail
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
@@ -244,8 +245,11 @@ public:
     virtual bool Empty() const { return Width() == 0 || Height() == 0; }
     virtual void LoadFromFile(const AnsiString& fileName) = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
-    // The picture as an image (for drawing); a null image when empty.
-    virtual const QImage& Image() const = 0;
+
+private:
+    friend class vcl::detail::PictureAccess;
+    // The picture's pixels (for drawing); null pixels when empty.
+    virtual const vcl::detail::ImageData& Pixels() const = 0;
 };
 
 enum TPixelFormat { pfDevice, pf1bit, pf24bit, pf32bit };
@@ -279,9 +283,6 @@ public:
     void Assign(const TGraphic* source);
     void Dormant() {}
     std::unique_ptr<TGraphic> Clone() const override;
-    const QImage& Image() const override;
-    // Replaces the picture (any format; converted to this bitmap's format).
-    void SetImage(const QImage& image);
 
     // Ends drawing through the canvas so the pixels can be read.
     void FlushCanvas() const;
@@ -289,9 +290,13 @@ public:
 private:
     class BitmapCanvas;
     friend class BitmapCanvas;
+    friend class vcl::detail::PictureAccess;
+    const vcl::detail::ImageData& Pixels() const override;
+    // Replaces the picture (any format; converted to this bitmap's format).
+    void SetPixels(const vcl::detail::ImageData& image);
     void ApplyMonochrome() const;
 
-    std::unique_ptr<QImage> image_;
+    std::unique_ptr<vcl::detail::ImageData> image_;
     TPixelFormat format_ = pfDevice;
     std::unique_ptr<BitmapCanvas> canvas_;
 };

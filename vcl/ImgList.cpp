@@ -1,6 +1,9 @@
 #include "vcl/ImgList.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/QtBridge.h"
+
+using vcl::detail::ImageData;
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 TImageList::~TImageList() = default;
@@ -19,7 +22,7 @@ void TImageList::SetHeight(int value) {
     }
 }
 
-int TImageList::AddImage(const QImage& source) {
+int TImageList::AddImage(const ImageData& source) {
     if (source.isNull() || width_ <= 0 || height_ <= 0)
         return -1;
     const int first = Count();
@@ -30,7 +33,7 @@ int TImageList::AddImage(const QImage& source) {
         QPainter p(&part);
         p.drawImage(QPoint(0, 0), source, QRect(i * width_, 0, width_, height_));
         p.end();
-        images_.push_back(std::make_unique<QImage>(std::move(part)));
+        images_.push_back(std::make_unique<ImageData>(std::move(part)));
     }
     return first;
 }
@@ -38,9 +41,9 @@ int TImageList::AddImage(const QImage& source) {
 int TImageList::Add(TBitmap* image, TBitmap* mask) {
     if (!image)
         return -1;
-    QImage pixels = image->Image().convertToFormat(QImage::Format_ARGB32);
+    QImage pixels = vcl::detail::ImageOf(*image).convertToFormat(QImage::Format_ARGB32);
     if (mask && !mask->Empty()) {
-        const QImage m = mask->Image().convertToFormat(QImage::Format_RGB32);
+        const QImage m = vcl::detail::ImageOf(*mask).convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < pixels.height() && y < m.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
             const auto* mrow = reinterpret_cast<const QRgb*>(m.constScanLine(y));
@@ -49,13 +52,13 @@ int TImageList::Add(TBitmap* image, TBitmap* mask) {
                     row[x] = 0;
         }
     }
-    return AddImage(pixels);
+    return AddImage(ImageData(std::move(pixels)));
 }
 
 int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
     if (!image)
         return -1;
-    QImage pixels = image->Image().convertToFormat(QImage::Format_ARGB32);
+    QImage pixels = vcl::detail::ImageOf(*image).convertToFormat(QImage::Format_ARGB32);
     const COLORREF key = ColorToRGB(maskColor);
     const QRgb keyRgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -64,7 +67,7 @@ int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
             if ((row[x] & 0xFFFFFF) == keyRgb)
                 row[x] = 0;
     }
-    return AddImage(pixels);
+    return AddImage(ImageData(std::move(pixels)));
 }
 
 void TImageList::Delete(int index) {
@@ -77,8 +80,8 @@ void TImageList::Clear() {
     images_.clear();
 }
 
-const QImage& TImageList::Image(int index) const {
-    static const QImage none;
+const ImageData& TImageList::Pixels(int index) const {
+    static const ImageData none;
     if (index < 0 || index >= Count())
         return none;
     return *images_[static_cast<std::size_t>(index)];
@@ -88,13 +91,13 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
     if (!canvas || index < 0 || index >= Count())
         return;
     TBitmap bitmap;
-    QImage image = Image(index);
+    QImage image = Pixels(index);
     if (!enabled)
         image =
             image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
     if (!enabled) {
         // Keep the transparency of the original.
-        const QImage& original = Image(index);
+        const QImage& original = Pixels(index);
         for (int row = 0; row < image.height(); ++row) {
             auto* d = reinterpret_cast<QRgb*>(image.scanLine(row));
             const auto* s = reinterpret_cast<const QRgb*>(original.constScanLine(row));
@@ -102,7 +105,7 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
                 d[col] = (d[col] & 0xFFFFFF) | (s[col] & 0xFF000000u);
         }
     }
-    bitmap.SetImage(image);
+    vcl::detail::SetImage(bitmap, image);
     canvas->Draw(x, y, &bitmap);
 }
 
@@ -112,7 +115,7 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) {
     QImage out(width_, height_, QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter p(&out);
-    p.drawImage(0, 0, Image(index));
+    p.drawImage(0, 0, Pixels(index));
     p.end();
-    bitmap->SetImage(out);
+    vcl::detail::SetImage(*bitmap, out);
 }

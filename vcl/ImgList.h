@@ -28,12 +28,13 @@ public:
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     // Copies image index into bitmap (transparent parts white).
     void GetBitmap(int index, TBitmap* bitmap);
-    // The image as drawn (for the stand-in's views).
-    const QImage& Image(int index) const;
 
 private:
-    int AddImage(const QImage& image);
+    friend class vcl::detail::PictureAccess;
+    // The image as drawn (for the class library's views and the tray).
+    const vcl::detail::ImageData& Pixels(int index) const;
+    int AddImage(const vcl::detail::ImageData& image);
     int width_ = 16;
     int height_ = 16;
-    std::vector<std::unique_ptr<QImage>> images_;
+    std::vector<std::unique_ptr<vcl::detail::ImageData>> images_;
 };

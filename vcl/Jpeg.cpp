@@ -8,6 +8,7 @@
 
 #include "vcl/Jpeg.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/QtBridge.h"
 
 #include <QFile>
@@ -135,7 +136,7 @@ unsigned char* AllocatePicture(void* context, int width, int height, std::size_t
 
 } // namespace
 
-TJPEGImage::TJPEGImage() : image_(std::make_unique<QImage>()) {}
+TJPEGImage::TJPEGImage() : image_(std::make_unique<vcl::detail::ImageData>()) {}
 TJPEGImage::~TJPEGImage() = default;
 
 int TJPEGImage::Width() const {
@@ -144,7 +145,7 @@ int TJPEGImage::Width() const {
 int TJPEGImage::Height() const {
     return image_->height();
 }
-const QImage& TJPEGImage::Image() const {
+const vcl::detail::ImageData& TJPEGImage::Pixels() const {
     return *image_;
 }
 

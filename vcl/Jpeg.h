@@ -29,8 +29,8 @@ public:
     void LoadFromFile(const AnsiString& fileName) override;
     void LoadFromMemory(const std::uint8_t* data, std::size_t size);
     std::unique_ptr<TGraphic> Clone() const override;
-    const QImage& Image() const override;
 
 private:
-    std::unique_ptr<QImage> image_;
+    const vcl::detail::ImageData& Pixels() const override;
+    std::unique_ptr<vcl::detail::ImageData> image_;
 };

@@ -51,6 +51,10 @@ inline QRect ToQRect(const TRect& r) {
 inline TRect FromQRect(const QRect& r) {
     return Bounds(r.x(), r.y(), r.width(), r.height());
 }
+// 8-bit text to Qt and back. The program's text is UTF-8, but what comes
+// from outside (an SSID, a settings value, a profile name) may hold bytes
+// that are no UTF-8; they travel as characters of their own and come back
+// as the same bytes, so FromQString(ToQString(s)) == s for every s.
 QString ToQString(const AnsiString& s);
 AnsiString FromQString(const QString& s);
 

@@ -265,9 +265,9 @@ public:
     int maxBytes = 0;
     QString last;
     State validate(QString& input, int& pos) const override {
-        const int lastBytes = static_cast<int>(last.toUtf8().size());
+        const int lastBytes = Bytes(last);
         const int allowed = std::max(maxBytes, lastBytes);
-        int bytes = static_cast<int>(input.toUtf8().size());
+        int bytes = Bytes(input);
         if (maxBytes <= 0 || bytes <= allowed || host_->SettingByCode())
             return Acceptable;
         // The insertion ends at the cursor: take characters off its end.
@@ -276,7 +276,7 @@ public:
         while (bytes > allowed && end > 0) {
             const int n =
                 end >= 2 && cut[end - 1].isLowSurrogate() && cut[end - 2].isHighSurrogate() ? 2 : 1;
-            bytes -= static_cast<int>(cut.mid(end - n, n).toUtf8().size());
+            bytes -= Bytes(cut.mid(end - n, n));
             cut.remove(end - n, n);
             end -= n;
         }
@@ -289,6 +289,8 @@ public:
     }
 
 private:
+    // The length of text as the program's 8-bit text.
+    static int Bytes(const QString& text) { return FromQString(text).Length(); }
     vcl::detail::EditHost* host_;
 };
 

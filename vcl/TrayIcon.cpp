@@ -1,5 +1,6 @@
 #include "vcl/TrayIcon.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 #include "vcl/QtBridge.h"
@@ -27,7 +28,7 @@ public:
             context_.get(), [this] { Create(); }, Qt::QueuedConnection);
     }
     bool Available() const override { return icon_ != nullptr; }
-    void SetIcon(const QImage& image, int) override {
+    void SetIcon(const vcl::detail::ImageData& image, int) override {
         picture_ = image;
         if (icon_)
             icon_->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -91,7 +92,7 @@ private:
 
 } // namespace
 
-void TRecordingTrayBackend::SetIcon(const QImage&, int index) {
+void TRecordingTrayBackend::SetIcon(const vcl::detail::ImageData&, int index) {
     iconIndex = index;
     iconHistory.push_back(index);
 }
@@ -140,7 +141,7 @@ void TTrayIcon::SetIconIndex(int index) {
 void TTrayIcon::UpdateIcon() {
     if (!icons_ || iconIndex_ < 0 || iconIndex_ >= icons_->Count())
         return;
-    backend_->SetIcon(icons_->Image(iconIndex_), iconIndex_);
+    backend_->SetIcon(vcl::detail::ImageOf(*icons_, iconIndex_), iconIndex_);
     if (auto* system = dynamic_cast<SystemTrayBackend*>(backend_.get()))
         system->IconSet();
 }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QImage;
 class TImageList;
 class TPopupMenu;
 
@@ -20,7 +19,7 @@ public:
     virtual ~TTrayBackend() = default;
     virtual bool Available() const = 0;
     // The picture and its index in the icon's image list (-1 for none).
-    virtual void SetIcon(const QImage& image, int index) = 0;
+    virtual void SetIcon(const vcl::detail::ImageData& image, int index) = 0;
     virtual void SetToolTip(const AnsiString& text) = 0;
     virtual void SetVisible(bool visible) = 0;
     // Set by the tray icon: the user clicked the icon.
@@ -31,7 +30,7 @@ public:
 class TRecordingTrayBackend : public TTrayBackend {
 public:
     bool Available() const override { return true; }
-    void SetIcon(const QImage& image, int index) override;
+    void SetIcon(const vcl::detail::ImageData& image, int index) override;
     void SetToolTip(const AnsiString& text) override { toolTip = text; }
     void SetVisible(bool value) override { visible = value; }
     void Activate(TTrayActivation how) {

@@ -5,6 +5,7 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Blit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Colors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComCtrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Component.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp

@@ -2,6 +2,8 @@
 
 #include "ControlsTestSupport.h"
 
+#include "vcl/ImageData.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ std::unique_ptr<TBitmap> Solid(int w, int h, TColor color) {
     QImage image(w, h, QImage::Format_RGB32);
     const COLORREF rgb = ColorToRGB(color);
     image.fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
-    bmp->SetImage(image);
+    vcl::detail::SetImage(*bmp, image);
     return bmp;
 }
 
@@ -33,14 +35,14 @@ QImage DrawButton(TColorButton* button, UINT itemState) {
     dis.hDC = target.Canvas()->Handle();
     dis.rcItem = button->ClientRect();
     button->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
-    return target.Image().convertToFormat(QImage::Format_RGB32);
+    return vcl::detail::ImageOf(target).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage PaintGraphic(TControl* control) {
     TBitmap target;
     target.SetSize(control->Width(), control->Height());
     control->PaintControl(target.Canvas()->Handle());
-    return target.Image().convertToFormat(QImage::Format_RGB32);
+    return vcl::detail::ImageOf(target).convertToFormat(QImage::Format_RGB32);
 }
 
 TColor At(const QImage& image, int x, int y) {

@@ -5,6 +5,7 @@
 
 #include "controls/QVBitmapBtn.h"
 #include "controls/TrifaceBtn.h"
+#include "vcl/ImageData.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +115,8 @@ TEST(FaceButton, PageButtonLaysOverFaceOnePixelUpAndLeft) {
     for (int y = 0; y < 10; ++y)
         EXPECT_EQ(At(img, 11, y), kNormal) << y;
     // The stored faces never change.
-    EXPECT_EQ(At(q->FacesOver()->Image(), 0, 0), kOver);
-    EXPECT_EQ(At(q->Faces()->Image(), 0, 0), kNormal);
+    EXPECT_EQ(At(vcl::detail::ImageOf(*q->FacesOver()), 0, 0), kOver);
+    EXPECT_EQ(At(vcl::detail::ImageOf(*q->Faces()), 0, 0), kNormal);
 
     // A larger over-face is cut to the size of Faces.
     auto larger = Solid(14, 12, kOver);

@@ -4,6 +4,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/SortLv.h"
+#include "vcl/ImageData.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST(SortLv, DrawsTheArrowOfTheDirectionOnTheSortColumn) {
         TBitmap target;
         target.SetSize(200, 20);
         lv->DrawColumnHeader(lv->Columns()->Items(column), target.Canvas(), Rect(100, 0, 180, 20));
-        return target.Image().convertToFormat(QImage::Format_RGB32);
+        return vcl::detail::ImageOf(target).convertToFormat(QImage::Format_RGB32);
     };
     QImage img = draw(1);
     EXPECT_EQ(At(img, 167, 7), 0x0000FF);

@@ -11,6 +11,7 @@
 #   e2e_wait_setting 'USB\VID_0ACE&PID_1215-*' OperateMode 1
 #   e2e_shot ap_mode                   # screenshot of the step
 #   e2e_region 186 207 287 142         # signature of that part of the main window
+#   e2e_click_and_wait_change 591 362 'what' 330 190 260 150  # click, wait until that region changed
 #   e2e_close                          # "/Close" and wait for the end
 #   e2e_pass
 #
@@ -183,6 +184,15 @@ e2e_region() {
 }
 e2e_region_is() { [ "$(e2e_region "$1" "$2" "$3" "$4")" = "$5" ]; }
 e2e_region_not() { ! e2e_region_is "$@"; }
+# Clicks at x y and waits until the region (x y width height) changed;
+# fails with the text given otherwise.
+e2e_click_and_wait_change() {
+    local x="$1" y="$2" what="$3" before
+    shift 3
+    before="$(e2e_region "$@")"
+    e2e_click "$x" "$y"
+    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
+}
 # The colour of one pixel of the main window, as RRGGBB.
 e2e_pixel() {
     import -window "$(e2e_window)" png:- 2>/dev/null |

@@ -20,7 +20,15 @@ namespace twin {
 
 namespace {
 const char* const Variables[] = {"VANTORSIM_HOME", "VANTORSIM_STATE", "VANTORSIM_SCENARIO",
-                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
+                                 "TORVANE_WINDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
+                                 "VANTORSIM_LOG"};
+}
+
+bool ProcessUntilLong(const std::function<bool()>& done) {
+    for (int i = 0; i < 4; ++i)
+        if (ProcessUntil(done))
+            return true;
+    return false;
 }
 
 void MainWindowTwin::SetUp() {
@@ -38,10 +46,17 @@ void MainWindowTwin::SetUp() {
     setenv("TORVANE_WINDIR", (dir / "bin").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("VANTORSIM_LOG", (dir / "vantorwl.log").c_str(), 1);
     Settings("");
 }
 
 void MainWindowTwin::TearDown() {
+    Stop();
+    for (const char* name : Variables)
+        unsetenv(name);
+}
+
+void MainWindowTwin::Stop() {
     // As at the program's end: the window (pages, engine, detection), then
     // the skin form.
     if (form != nullptr)
@@ -55,8 +70,11 @@ void MainWindowTwin::TearDown() {
     GlobalVar.SetUiHooks({});
     GlobalVar.SetIni.reset();
     GlobalVar.StrIni.reset();
-    for (const char* name : Variables)
-        unsetenv(name);
+}
+
+void MainWindowTwin::Restart(StartFlags flags) {
+    Stop();
+    Start(flags);
 }
 
 void MainWindowTwin::Settings(const std::string& text) {
@@ -104,6 +122,18 @@ void MainWindowTwin::Start(StartFlags flags) {
 bool MainWindowTwin::WaitAttached() {
     return ProcessUntil([this] { return form != nullptr && form->Adapter != nullptr; },
                         std::chrono::seconds(20));
+}
+
+std::string MainWindowTwin::LibraryLog() const {
+    return fs::exists(dir / "vantorwl.log") ? spine_test::ReadFile(dir / "vantorwl.log") : "";
+}
+
+int MainWindowTwin::LibraryLogCount(const std::string& text) const {
+    const std::string log = LibraryLog();
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
 }
 
 int MainWindowTwin::Sim(const std::vector<std::string>& args) const {

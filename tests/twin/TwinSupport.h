@@ -38,6 +38,10 @@ namespace twin {
 using testsupport::ProcessEvents;
 using testsupport::ProcessUntil;
 
+// ProcessUntil in up to four of its bounds, for chains of steps that each
+// take one (a scan read, an apply, the status collections after it).
+bool ProcessUntilLong(const std::function<bool()>& done);
+
 class MainWindowTwin : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -55,8 +59,15 @@ protected:
 
     // Starts like the program (flags as from "/UI" and the like).
     void Start(StartFlags flags = sfUI);
+    // Ends the window as the program's exit does and starts it again in the
+    // same folder, world and settings.
+    void Restart(StartFlags flags);
     // Waits until the detection has attached an engine.
     bool WaitAttached();
+    // The simulated library's log of this world (written from Start on),
+    // and how many times it holds text.
+    std::string LibraryLog() const;
+    int LibraryLogCount(const std::string& text) const;
     // Runs vantorsim on this world; its exit status.
     int Sim(const std::vector<std::string>& args) const;
 
@@ -66,6 +77,7 @@ protected:
     int boxAnswer = 1;
 
 private:
+    void Stop();
     std::unique_ptr<TFormMain> holder_;
 };
 

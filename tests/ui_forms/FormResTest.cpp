@@ -2,6 +2,7 @@
 // replacement of images from a skin folder, and faces taken from it.
 
 #include "FormsTestSupport.h"
+#include "vcl/ImageData.h"
 #include "vcl/WidgetHost.h"
 
 #include "controls/QVBitmapBtn.h"
@@ -69,7 +70,7 @@ TEST_F(SkinFixture, ImageListsHoldTheirImages) {
         EXPECT_EQ(c.list->Count(), c.count);
     }
     // The icons keep their transparency.
-    EXPECT_EQ(qAlpha(FormRes->ImgsKqIconXP->Image(1).pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(vcl::detail::ImageOf(*FormRes->ImgsKqIconXP, 1).pixel(0, 0)), 0);
 }
 
 TEST_F(SkinFixture, SkinFolderReplacesImagesOneByOne) {
@@ -171,5 +172,6 @@ TEST_F(SkinFixture, BuiltInPicturesAreDecodedOnFirstUse) {
     copy.Assign(FormRes->ImgAboutBG->Picture());
     ASSERT_NE(copy.Graphic(), nullptr);
     EXPECT_EQ(copy.Graphic()->Width(), 386);
-    EXPECT_EQ(copy.Graphic()->Image(), FormRes->ImgAboutBG->Picture()->Graphic()->Image());
+    EXPECT_EQ(vcl::detail::ImageOf(*copy.Graphic()),
+              vcl::detail::ImageOf(*FormRes->ImgAboutBG->Picture()->Graphic()));
 }

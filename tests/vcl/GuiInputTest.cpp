@@ -65,6 +65,26 @@ TEST(GuiInput, MaxLengthLimitsTypingOnlyAndReportsTheRefusal) {
     EXPECT_EQ(edit->Text(), "12345678") << "a long text can still be shortened";
 }
 
+TEST(GuiInput, BytesThatAreNoUtf8KeepTheirValueAndCountOneEach) {
+    NoticeForm f;
+    auto* edit = new TEdit(&f.form);
+    edit->SetParent(&f.form);
+    // Latin-1 bytes, a cut sequence, an encoded surrogate, and characters
+    // of the ranges a conversion could take for escapes.
+    for (const char* bytes : {"Caf\xE9 \xFF\xFE\x80", "end\xF0\x9F", "\xED\xA0\x80 \xC0\xAF",
+                              "\xEF\x9F\xA9 \xEF\xBF\xBD \xEE\x80\x80", "ok \xC3\xA9"}) {
+        edit->SetText(bytes);
+        EXPECT_EQ(edit->Text().str(), bytes);
+    }
+
+    edit->SetMaxLength(4);
+    edit->SetText("\xE9\xE9");
+    static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
+    Type(edit, "abc");
+    EXPECT_EQ(edit->Text().str(), "\xE9\xE9"
+                                  "ab");
+}
+
 TEST(GuiInput, APasteOrDropIsCutToWhatFitsFromTheFirstMoment) {
     NoticeForm f;
     auto* edit = new TEdit(&f.form);

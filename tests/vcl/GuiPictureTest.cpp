@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/Jpeg.h"
 
 #include <QBuffer>
@@ -79,7 +80,7 @@ TEST(GuiPicture, JpegDecodesToItsPixels) {
     Load(image, SmallJpeg());
     EXPECT_EQ(image.Width(), 8);
     EXPECT_EQ(image.Height(), 6);
-    const QColor c(image.Image().pixel(3, 3));
+    const QColor c(vcl::detail::ImageOf(image).pixel(3, 3));
     EXPECT_NEAR(c.red(), 200, 8);
     EXPECT_NEAR(c.green(), 30, 8);
     EXPECT_NEAR(c.blue(), 40, 8);
@@ -171,7 +172,7 @@ TEST(GuiPicture, DeferredPictureIsMadeOnceOnFirstUse) {
     EXPECT_EQ(made, 0);
 
     ASSERT_NE(copy.Graphic(), nullptr);
-    EXPECT_GT(qRed(copy.Graphic()->Image().pixel(3, 3)), 180);
+    EXPECT_GT(qRed(vcl::detail::ImageOf(*copy.Graphic()).pixel(3, 3)), 180);
     ASSERT_NE(picture.Graphic(), nullptr);
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(picture.Deferred());

@@ -1,0 +1,3 @@
+#pragma once
+// An internal header may name Qt.
+#include <QImage>
