@@ -1,10 +1,13 @@
-# torvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# torvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [THREADED])
 # One GoogleTest program per call; every case becomes its own CTest test and
-# runs headless, in the C locale, with the Fusion style.
+# runs headless, in the C locale, with the Fusion style. THREADED programs
+# start threads of their own; their cases carry the label "threaded" and the
+# target threaded_tests builds them all (the thread checker's build needs
+# nothing else).
 include(GoogleTest)
 
 function(torvane_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -18,8 +21,13 @@ function(torvane_add_test name)
   target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_compile_definitions(${name} PRIVATE
     TORVANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVANE_TEST_BIN_DIR="${TORVANE_BIN_DIR}")
+  set(labels "")
+  if(ARG_THREADED)
+    set(labels threaded)
+    set_property(GLOBAL APPEND PROPERTY TORVANE_THREADED_TESTS ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}")
 endfunction()

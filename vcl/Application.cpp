@@ -116,9 +116,7 @@ void TApplication::Initialize() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     TThread::SetMainThreadRunner([](std::function<void()> call) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [call] { vcl::detail::Guard(nullptr, call); }, Qt::QueuedConnection);
+        vcl::detail::PostToMainThread([call] { vcl::detail::Guard(nullptr, call); });
     });
     terminated_ = false;
 }

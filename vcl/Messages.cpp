@@ -4,6 +4,7 @@
 #include "vcl/Messages.h"
 
 #include "platform/WinSync.h"
+#include "vcl/PostedHandOver.h"
 #include "vcl/QtBridge.h"
 #include "vcl/WindowRegistry.h"
 
@@ -42,6 +43,7 @@ struct SendRequest {
 };
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct MessageEvent : QEvent {
     MessageEvent(HWND w, UINT m, WPARAM wp, LPARAM lp, std::shared_ptr<SendRequest> r)
@@ -51,6 +53,12 @@ struct MessageEvent : QEvent {
     WPARAM wParam;
     LPARAM lParam;
     std::shared_ptr<SendRequest> request;
+};
+
+// A call queued for the main thread by another thread.
+struct CallEvent : QEvent {
+    explicit CallEvent(std::function<void()> c) : QEvent(kCallEvent), call(std::move(c)) {}
+    std::function<void()> call;
 };
 
 class Registry {
@@ -168,6 +176,11 @@ public:
 
 protected:
     void customEvent(QEvent* event) override {
+        vcl::detail::MarkTakenByMainThread();
+        if (event->type() == kCallEvent) {
+            static_cast<CallEvent*>(event)->call();
+            return;
+        }
         if (event->type() != kMessageEvent)
             return;
         auto* m = static_cast<MessageEvent*>(event);
@@ -193,12 +206,18 @@ private:
     std::map<std::pair<HWND, UINT_PTR>, QTimer*> timers_;
 };
 
-bool Post(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, std::shared_ptr<SendRequest> request) {
+// Qt owns a posted event from here on.
+bool PostToPump(std::unique_ptr<QEvent> event) {
     Pump* pump = Pump::Instance();
     if (!pump)
         return false;
-    QCoreApplication::postEvent(pump, new MessageEvent(w, msg, wParam, lParam, std::move(request)));
+    vcl::detail::MarkPostedToMainThread();
+    QCoreApplication::postEvent(pump, event.release());
     return true;
+}
+
+bool Post(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, std::shared_ptr<SendRequest> request) {
+    return PostToPump(std::make_unique<MessageEvent>(w, msg, wParam, lParam, std::move(request)));
 }
 
 // Posts and waits for the main thread to handle the message, or for the
@@ -269,6 +288,10 @@ void StartMessagePump() {
     Pump::Instance();
 }
 
+void PostToMainThread(std::function<void()> call) {
+    PostToPump(std::make_unique<CallEvent>(std::move(call)));
+}
+
 LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowEntry e;
     if (!Registry::Instance().Find(window, e) || !e.proc)
@@ -327,9 +350,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, void*) {
     if (vcl::IsMainThread())
         pump->SetTimer(window, id, milliseconds);
     else
-        QMetaObject::invokeMethod(
-            pump, [pump, window, id, milliseconds] { pump->SetTimer(window, id, milliseconds); },
-            Qt::QueuedConnection);
+        vcl::detail::PostToMainThread(
+            [pump, window, id, milliseconds] { pump->SetTimer(window, id, milliseconds); });
     return id;
 }
 
@@ -339,8 +361,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
         return FALSE;
     if (vcl::IsMainThread())
         return pump->KillTimer(window, id) ? TRUE : FALSE;
-    QMetaObject::invokeMethod(
-        pump, [pump, window, id] { pump->KillTimer(window, id); }, Qt::QueuedConnection);
+    vcl::detail::PostToMainThread([pump, window, id] { pump->KillTimer(window, id); });
     return TRUE;
 }
 

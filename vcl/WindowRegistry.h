@@ -3,6 +3,8 @@
 
 #include "vcl/Messages.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace vcl::detail {
@@ -19,5 +21,8 @@ HWND WindowOfWidget(const QWidget* widget);
 LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Creates the pump on the main thread (the application does it at start).
 void StartMessagePump();
+// Queues call for the main thread's event loop (dropped without an
+// application).
+void PostToMainThread(std::function<void()> call);
 
 } // namespace vcl::detail

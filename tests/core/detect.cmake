@@ -13,7 +13,7 @@ torvane_add_test(core_detect_tests
     ${CMAKE_CURRENT_LIST_DIR}/DetectSimSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetectGuiTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConnectSimTest.cpp
-  LIBS torvane_core_gui Qt6::Widgets)
+  LIBS torvane_core_gui Qt6::Widgets THREADED)
 if(TARGET VantorWL)
   add_dependencies(core_detect_tests VantorWL)
 endif()

@@ -11,7 +11,7 @@ torvane_add_test(core_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineInitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineSimTest.cpp
-  LIBS torvane_core)
+  LIBS torvane_core THREADED)
 if(TARGET VantorWL)
   add_dependencies(core_engine_tests VantorWL)
 endif()

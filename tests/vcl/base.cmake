@@ -4,4 +4,4 @@ torvane_add_test(vcl_base_tests
             ${CMAKE_CURRENT_LIST_DIR}/StringListTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/SysUtilsTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ThreadTest.cpp
-    LIBS vcl_base)
+    LIBS vcl_base THREADED)
