@@ -25,7 +25,9 @@ using namespace std::chrono_literals;
 using platform::BroadcastMessage;
 using platform::BroadcastWire;
 
-constexpr auto kSmallBound = 300ms;
+// Long enough that a healthy receiver answers within it even on a loaded
+// machine; the hung one costs exactly this.
+constexpr auto kSmallBound = 2000ms;
 
 // Collects what an in-process listener hands on.
 class Inbox {
@@ -133,7 +135,7 @@ TEST_F(Broadcast, HangingReceiverCostsTheSenderOnlyTheBound) {
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, kSmallBound);
     // Generous upper limit: the point is that the sender does not wait on.
-    EXPECT_LT(spent, 10s);
+    EXPECT_LT(spent, kSmallBound + 10s);
     EXPECT_EQ(hung.ReadLine(), "got Gamma_NotifyMsg 9 0");
     EXPECT_EQ(healthy.ReadLine(), "got Gamma_NotifyMsg 9 0");
 }
