@@ -68,10 +68,11 @@ export VANTORSIM_LOG="$tmp/sim.log"
 export XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config"
 unset VANTORSIM_SCENARIO TORVANE_WINVER QT_QPA_PLATFORM
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb=$!
-wait_for test -s "$tmp/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+source "$(dirname "$0")/xvfb.sh"
+e2e_start_xvfb "$tmp"
+started=$?
+xvfb="${e2e_xvfb:-}"
+[ "$started" = 0 ] || fail "Xvfb did not start"
 
 window=""
 main_window() { xwininfo -root -tree 2>/dev/null | grep '750x460' | awk '{print $1}' | head -1; }

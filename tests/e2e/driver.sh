@@ -17,7 +17,7 @@
 #   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
 #   e2e_pass
 #
-# Every run is private: its own Xvfb (a free display chosen by the server),
+# Every run is private: its own Xvfb (a free display drawn at random),
 # its own copy of the program's folder (Torvane, VantorWL.DLL, vantorsim,
 # default.scn) with its own settings file and scenario, and its own
 # XDG_RUNTIME_DIR, XDG_CONFIG_HOME and HOME, so runs side by side never meet.
@@ -26,6 +26,7 @@
 # Screenshots go to <screenshot dir>/<script name>/NN_<step>.png.
 
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 e2e_tmp=""
 e2e_bin=""
@@ -98,11 +99,9 @@ e2e_init() {
     export VANTORSIM_LOG="$e2e_tmp/vantorsim.log"
     export XDG_RUNTIME_DIR="$e2e_tmp/run" XDG_CONFIG_HOME="$e2e_tmp/config" HOME="$e2e_tmp/home"
     unset VANTORSIM_SCENARIO TORVANE_WINVER QT_QPA_PLATFORM TORVANE_WINDIR
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_tmp/display" 2>/dev/null &
-    e2e_xvfb=$!
-    e2e_wait_for test -s "$e2e_tmp/display" || e2e_fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$e2e_tmp/display")"
+    e2e_start_xvfb "$e2e_tmp" || e2e_fail "Xvfb did not start"
 }
+
 
 # The private folder and files.
 e2e_bin_dir() { echo "$e2e_bin"; }
