@@ -14,13 +14,22 @@ constexpr int kButtonGap = 8;
 constexpr int kWizardButtonTop = 236;
 constexpr int kWizardButtonsRight = 531;
 
-template <typename Control>
-Control* Place(TWinControl* page, const char* name, int left, int top, int width, int height) {
+// What `prepare` sets is in place before the control gets its parent, where
+// it is first polished.
+template <typename Control, typename Prepare>
+Control* PlacePrepared(TWinControl* page, const char* name, int left, int top, int width,
+                       int height, Prepare prepare) {
     auto* control = new Control(page);
     control->SetName(name);
+    prepare(*control);
     control->SetParent(page);
     control->SetBounds(left, top, width, height);
     return control;
+}
+
+template <typename Control>
+Control* Place(TWinControl* page, const char* name, int left, int top, int width, int height) {
+    return PlacePrepared<Control>(page, name, left, top, width, height, [](Control&) {});
 }
 
 void UseInputFont(TControl* control) {
@@ -66,8 +75,10 @@ void AddLabelPairs(TWinControl* page, std::span<const PageLabelPair> pairs,
 
 TComboBox* AddPageCombo(TWinControl* page, const char* name, int left, int top, int tabOrder,
                         int width) {
-    auto* combo = Place<TComboBox>(page, name, left, top, width, kInputHeight);
-    combo->SetStyle(csDropDownList);
+    // A drop-down list from the start: a box polished as an editable one
+    // makes an edit it never uses.
+    auto* combo = PlacePrepared<TComboBox>(page, name, left, top, width, kInputHeight,
+                                           [](TComboBox& c) { c.SetStyle(csDropDownList); });
     combo->SetTabOrder(tabOrder);
     UseInputFont(combo);
     return combo;

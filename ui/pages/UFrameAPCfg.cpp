@@ -47,8 +47,8 @@ TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TAPPageFrame(AOwner) {
 TComboBox* TFrameAPCfg::AddCombo(const char* name, int left, int top, int width, int tabOrder) {
     auto* combo = new TComboBox(this);
     combo->SetName(name);
+    combo->SetStyle(csDropDownList); // before the parent: no edit made for nothing
     combo->SetParent(this);
-    combo->SetStyle(csDropDownList);
     combo->SetBounds(left, top, width, 21);
     combo->SetTabOrder(tabOrder);
     Tahoma(combo->Font(), 0);

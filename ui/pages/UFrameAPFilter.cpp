@@ -63,8 +63,8 @@ TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TAPPageFrame(AOwner) {
 
     CmbType = new TComboBox(this);
     CmbType->SetName("CmbType");
+    CmbType->SetStyle(csDropDownList); // before the parent: no edit made for nothing
     CmbType->SetParent(this);
-    CmbType->SetStyle(csDropDownList);
     CmbType->SetBounds(176, 71, 145, 21);
     CmbType->Font()->SetName("Tahoma");
     CmbType->Font()->SetHeight(-11);
