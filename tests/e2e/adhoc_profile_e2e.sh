@@ -19,16 +19,9 @@ e2e_wait_log 'CNICAdapter::GetProfileList()'
 # Main-window places (pages at 155, 116).
 list=(186 207 287 142)   # the profile list's rows
 fields=(330 190 260 150) # where the wizard pages have their fields
-click_and_wait_change() {
-    local x="$1" y="$2" what="$3" before
-    shift 3
-    before="$(e2e_region "$@")"
-    e2e_click "$x" "$y"
-    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
-}
 
-click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
-click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
+e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
+e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
 e2e_click 353 201 # Profile Name
 e2e_key ctrl+a
 e2e_type 'Party'
@@ -46,9 +39,9 @@ channels="$(e2e_log_count 'CNICAdapter::GetAllowedCh()')"
 e2e_click 377 373 # Next: ad hoc goes to the band and channel page
 e2e_wait_log 'CNICAdapter::GetAllowedCh()' $((channels + 1))
 e2e_shot adhoc_mode # 802.11g, channel 6: the cell's, taken by Select
-click_and_wait_change 591 362 "Next did not show the security page" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the security page" "${fields[@]}"
 e2e_shot no_security
-click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
 e2e_shot summary
 adds="$(e2e_log_count 'CNICAdapter::AddProfile()')"
 e2e_click 591 362 # Save
@@ -78,7 +71,7 @@ count="$(e2e_setting "$section" ProfCount)"
 names=""
 for ((i = 0; i < count; i++)); do names+="$(e2e_setting "$section" "Prof$i");"; done
 case ";$names" in *";Party;"*) ;; *) e2e_fail "Party is not in the stored order: $names" ;; esac
-click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
+e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
 e2e_shot listed_after_restart
 
 e2e_close

@@ -24,16 +24,9 @@ page=(155 116 595 317)
 row_y() { echo $((218 + 22 * $1)); }
 row_selected() { case "$(e2e_pixel 448 "$(row_y "$1")")" in 0A24*) return 0 ;; esac; return 1; }
 double_click() { xdotool mousemove --window "$(e2e_window)" "$1" "$2" click --repeat 2 1; }
-click_and_wait_change() {
-    local x="$1" y="$2" what="$3" before
-    shift 3
-    before="$(e2e_region "$@")"
-    e2e_click "$x" "$y"
-    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
-}
 # The Site Survey tab: a new scan, the first row selected once it is read.
 survey() {
-    click_and_wait_change 437 82 "the Site Survey tab did not show" "${list[@]}"
+    e2e_click_and_wait_change 437 82 "the Site Survey tab did not show" "${list[@]}"
     e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
 }
 # The wizard from a double click on a row.
@@ -50,12 +43,12 @@ type_at() {
 # Picks an item of a drop-down list: its popup opens with the current item
 # over the box, the others 20 pixels apart.
 pick() {
-    click_and_wait_change 455 "$1" "the list at $1 did not open" "${fields[@]}"
-    click_and_wait_change 455 "$2" "no item at $2" "${fields[@]}"
+    e2e_click_and_wait_change 455 "$1" "the list at $1 did not open" "${fields[@]}"
+    e2e_click_and_wait_change 455 "$2" "no item at $2" "${fields[@]}"
 }
 # Next to the summary, then Save, which from the survey applies at once.
 save() {
-    click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
+    e2e_click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
     e2e_shot "$1_summary"
     e2e_click 591 362
 }

@@ -28,13 +28,6 @@ row_unselected() { ! row_selected "$1"; }
 double_click() { xdotool mousemove --window "$(e2e_window)" "$1" "$2" click --repeat 2 1; }
 pointer_away() { xdotool mousemove --window "$(e2e_window)" 700 445; }
 # Clicks at x y and waits until the region changed.
-click_and_wait_change() {
-    local x="$1" y="$2" what="$3" before
-    shift 3
-    before="$(e2e_region "$@")"
-    e2e_click "$x" "$y"
-    e2e_wait_for e2e_region_not "$@" "$before" || e2e_fail "$what"
-}
 
 e2e_click 437 82 # Site Survey tab: a scan, read 3 s later, the first row selected
 e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
@@ -65,7 +58,7 @@ e2e_click 455 255 # Pass Phrase
 e2e_type 'badpw'
 e2e_wait_for e2e_region_not "${key[@]}" "$empty_key" || e2e_fail "no keys from the pass phrase"
 e2e_shot wep_keys
-click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
+e2e_click_and_wait_change 591 362 "Next did not show the summary" "${fields[@]}"
 e2e_shot summary
 e2e_click 591 362 # Save: from the survey it applies at once
 e2e_wait_simlog "link to 'Warehouse-WEP64' ("
@@ -78,12 +71,12 @@ order() { grep -E '^(ProfCount|Prof[0-9]+)=' "$(e2e_settings_file)"; }
 stored="$(order)"
 adds="$(e2e_log_count 'CNICAdapter::AddProfile()')" # the default profiles at start
 [ -n "$stored" ] || e2e_fail "no profile order in the settings"
-click_and_wait_change 562 82 "the Profile tab did not show the list" "${list[@]}"
+e2e_click_and_wait_change 562 82 "the Profile tab did not show the list" "${list[@]}"
 e2e_wait_for row_selected 0 || e2e_fail "the profile list has no selected row"
 pointer_away
 profiles="$(e2e_region "${list[@]}")"
 e2e_shot profile_list
-click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
+e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
 e2e_click 353 201 # Profile Name
 e2e_key ctrl+a
 e2e_type 'Scratch'
