@@ -5,7 +5,9 @@
 # The display number is drawn at random from a wide range rather than being
 # the lowest free one: a server of another run that is shutting down removes
 # the socket of its display after giving up the display's lock, and a run that
-# had just taken the same number would lose its server.
+# had just taken the same number would lose its server. -noreset: by default
+# the server resets when its last client leaves, and a program started again
+# right then finds no display.
 
 # True once the X server wrote its display number, or once it ended (the
 # display was taken: e2e_xvfb_gone is then 1).
@@ -22,7 +24,7 @@ e2e_start_xvfb() {
         [ -e "/tmp/.X$n-lock" ] && continue
         : >"$folder/display"
         e2e_xvfb_gone=0
-        Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" \
+        Xvfb ":$n" -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" \
             2>/dev/null &
         e2e_xvfb=$!
         end=$((SECONDS + ${E2E_WAIT:-40}))
