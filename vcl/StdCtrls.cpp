@@ -404,6 +404,8 @@ void EditHost::SendMaxText() {
 }
 
 bool EditHost::Filter(QEvent* e, bool& result) {
+    if (HoldFontChangeUntilShown(e, result))
+        return true;
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
@@ -567,10 +569,10 @@ protected:
     // made drop-down lists right after they are created, and an edit made
     // and thrown away at start-up costs the font set-up before any window
     // shows.
-    bool Filter(QEvent* e, bool&) override {
+    bool Filter(QEvent* e, bool& result) override {
         if (e->type() == QEvent::Polish && control_)
             ComboAccess::ApplyStyle(combo_);
-        return false;
+        return HoldFontChangeUntilShown(e, result);
     }
 
 private:

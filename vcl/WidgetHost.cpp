@@ -136,6 +136,23 @@ bool WidgetHost::Event(QEvent* e) {
     }
 }
 
+bool WidgetHost::HoldFontChangeUntilShown(QEvent* e, bool& result) {
+    if (e->type() == QEvent::FontChange && !shownOnce_) {
+        fontChangeHeld_ = true;
+        result = true;
+        return true;
+    }
+    if (e->type() == QEvent::Show && !shownOnce_) {
+        shownOnce_ = true;
+        if (fontChangeHeld_) {
+            fontChangeHeld_ = false;
+            QEvent change(QEvent::FontChange);
+            base_(&change);
+        }
+    }
+    return false;
+}
+
 bool WidgetHost::Route(QEvent* e, TMessage& m) {
     TWinControl* c = control_;
     Current cur{e, m.Msg, false, true};

@@ -58,6 +58,11 @@ protected:
     bool Base(QEvent* e) { return base_(e); }
     void BasePaint(QPaintEvent* e) { basePaint_(e); }
     bool Route(QEvent* e, TMessage& m);
+    // For widgets whose own font handling is costly (a combo box builds its
+    // drop-down list, an edit lays out its text): a font change reaches the
+    // widget's own handling only once it first shows, as one change. The
+    // font itself is set at once; only the widget's reaction waits.
+    bool HoldFontChangeUntilShown(QEvent* e, bool& result);
     void UpdateHover(QPoint clientPoint);
     // The Qt event behind the message being dispatched, once: the caller
     // takes over its default processing.
@@ -79,6 +84,8 @@ private:
     std::function<void(QPaintEvent*)> basePaint_;
     Current* current_ = nullptr;
     bool trackLeave_ = false;
+    bool shownOnce_ = false;
+    bool fontChangeHeld_ = false;
     TControl* hover_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -6,6 +6,7 @@
 #include "vcl/Mask.h"
 #include "vcl/StdCtrls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -239,6 +240,43 @@ TEST(GuiInput, ComboItemsAddedInCodeSelectNothing) {
     combo->Items()->Insert(0, "first");
     EXPECT_EQ(combo->ItemIndex(), 2) << "a selection moves with its item";
     EXPECT_EQ(combo->Text(), "one");
+}
+
+// A hidden combo box or edit takes its font at once but reacts to it (the
+// drop-down list, the edit's text layout) only when it first shows.
+TEST(GuiInput, EditsAndListsTakeTheirFontWhenTheyFirstShow) {
+    TForm form(nullptr);
+    auto* combo = new TComboBox(&form);
+    combo->SetStyle(csDropDownList);
+    combo->SetParent(&form);
+    combo->Items()->Add("one");
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("WWWWWWWW");
+    combo->Font()->SetHeight(-24);
+    edit->Font()->SetHeight(-24);
+    auto* box = static_cast<QComboBox*>(vcl::detail::WidgetOf(combo));
+    auto* line = static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit));
+    EXPECT_TRUE(box->findChildren<QAbstractItemView*>().isEmpty())
+        << "no drop-down list is built while the box is hidden";
+
+    form.Show();
+    guitest::ProcessEvents();
+    EXPECT_EQ(box->view()->font(), box->font());
+    EXPECT_EQ(box->font().pixelSize(), 24);
+    QLineEdit same;
+    same.setFont(line->font());
+    same.setText(line->text());
+    same.end(false);
+    line->end(false);
+    EXPECT_EQ(line->inputMethodQuery(Qt::ImCursorRectangle),
+              same.inputMethodQuery(Qt::ImCursorRectangle))
+        << "the edit lays out with its own font";
+
+    edit->Font()->SetHeight(-10); // shown: at once
+    same.setFont(line->font());
+    EXPECT_EQ(line->inputMethodQuery(Qt::ImCursorRectangle),
+              same.inputMethodQuery(Qt::ImCursorRectangle));
 }
 
 TEST(GuiInput, TextTypedIntoAnEditableComboIsNeverAddedAsAnItem) {
