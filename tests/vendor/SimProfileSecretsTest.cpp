@@ -212,6 +212,35 @@ TEST_F(SimProfileSecrets, SecretThatDoesNotOpenReadsAsEmptyAndIsLoggedWithoutIts
     }
 }
 
+// Blank secret fields are stored as empty texts: a profile without secrets
+// is stored and read without the protection key, and only the fields that
+// hold something are sealed.
+TEST_F(SimProfileSecrets, OnlyFieldsThatHoldSomethingAreSealed) {
+    Start();
+    WLProfile open = WithSecrets();
+    for (const Secret& s : Secrets()) {
+        std::memset(s.field(open), 0, s.width);
+    }
+    WriteText(dir_ / "not-a-folder", "");
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "not-a-folder").c_str(), 1);
+    ASSERT_EQ(lib_.VantorWL_SetWLProfile("Open", &open), 1);
+    WLProfile got{};
+    ASSERT_EQ(lib_.VantorWL_GetWLProfile("Open", &got), 1);
+    EXPECT_TRUE(Same(got, open));
+    EXPECT_EQ(Count(ReadText(ProfileFile()), "TVP1:"), 0u);
+
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    WLProfile one = open;
+    const Secret& wpa = Secrets().back();
+    std::memcpy(wpa.field(one), wpa.text, std::strlen(wpa.text));
+    ASSERT_EQ(lib_.VantorWL_SetWLProfile("Open", &one), 1);
+    const std::string file = ReadText(ProfileFile());
+    EXPECT_EQ(Count(file, "TVP1:"), 1u);
+    EXPECT_EQ(file.find(wpa.text), std::string::npos);
+    ASSERT_EQ(lib_.VantorWL_GetWLProfile("Open", &got), 1);
+    EXPECT_TRUE(Same(got, one));
+}
+
 TEST_F(SimProfileSecrets, WithoutProtectionNothingIsStored) {
     Start();
     const WLProfile before = WithSecrets();

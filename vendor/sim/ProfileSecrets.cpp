@@ -3,6 +3,7 @@
 #include "platform/DataProtect.h"
 #include "vendor/sim/Simulator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,10 @@ const char* FieldOf(const WLProfile& profile, const SecretField& field) {
     return reinterpret_cast<const char*>(&profile) + field.offset;
 }
 
+bool IsBlank(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char c) { return c == '\0'; });
+}
+
 using SealedTexts = std::array<std::string_view, kSecretFields.size()>;
 
 // The sealed texts of the fields, or nothing when sealed is not exactly the
@@ -80,8 +85,14 @@ std::optional<SealedTexts> Split(std::string_view sealed) {
 std::optional<std::string> ProfileSecrets::Seal(const WLProfile& profile) {
     std::string out;
     for (const SecretField& field : kSecretFields) {
-        const platform::ProtectResult sealed =
-            platform::ProtectData(std::string_view(FieldOf(profile, field), field.size));
+        const std::string_view value(FieldOf(profile, field), field.size);
+        // A field with nothing in it has nothing to protect: it is stored as
+        // an empty text, and reading it back needs no key.
+        if (IsBlank(value)) {
+            out.append(sizeof(std::uint32_t), '\0');
+            continue;
+        }
+        const platform::ProtectResult sealed = platform::ProtectData(value);
         if (!sealed.ok()) {
             SimLog("profile not stored: %s cannot be protected (%s)", field.name,
                    platform::ProtectErrorText(sealed.error));
@@ -115,6 +126,10 @@ bool ProfileSecrets::Open(std::string_view sealed, WLProfile& profile) {
     for (std::size_t i = 0; i < kSecretFields.size(); ++i) {
         const SecretField& field = kSecretFields[i];
         char* target = FieldOf(profile, field);
+        if ((*texts)[i].empty()) {
+            std::memset(target, 0, field.size);
+            continue;
+        }
         platform::ProtectResult opened = platform::UnprotectData((*texts)[i]);
         if (opened.ok() && opened.text.size() == field.size) {
             std::memcpy(target, opened.text.data(), field.size);

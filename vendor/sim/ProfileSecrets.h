@@ -16,7 +16,8 @@ namespace vantorsim {
 class ProfileSecrets {
 public:
     // The secret fields of profile sealed one after another (each a 32-bit
-    // length and the protected text); nothing when protection is unavailable,
+    // length and the protected text; a field that holds only zero bytes is an
+    // empty text and needs no key); nothing when protection is unavailable,
     // so that a secret never reaches a file in clear.
     static std::optional<std::string> Seal(const WLProfile& profile);
 
