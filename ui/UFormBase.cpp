@@ -58,18 +58,17 @@ TFormBase* GetTopModalForm() {
 void TFormBase::LoadCtrlState(TComponent* parent, const AnsiString& section) {
     if (!parent)
         return;
-    const AnsiString posSection = section + "_CtrlPos";
-    const AnsiString visibleSection = section + "_Visible";
-    for (int i = 0; i < parent->ComponentCount(); ++i) {
-        auto* control = dynamic_cast<TControl*>(parent->Components(i));
-        if (!control)
-            continue;
-        if (control->ComponentCount() > 0)
-            LoadCtrlState(control, section + "_" + control->Name());
-        LoadCtrlPos(control, posSection);
-        control->SetVisible(
-            GlobalVar.InfoRead(visibleSection, control->Name(), control->Visible()));
-    }
+    for (int i = 0; i < parent->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(parent->Components(i)))
+            LoadCtrlStateOf(control, section);
+}
+
+void TFormBase::LoadCtrlStateOf(TControl* control, const AnsiString& section) {
+    if (control->ComponentCount() > 0)
+        LoadCtrlState(control, section + "_" + control->Name());
+    LoadCtrlPos(control, section + "_CtrlPos");
+    control->SetVisible(
+        GlobalVar.InfoRead(section + "_Visible", control->Name(), control->Visible()));
 }
 
 void TFormBase::LoadCtrlPos(TControl* control, const AnsiString& section) {

@@ -23,6 +23,8 @@ public:
     // section + "_Visible" (a nested frame's controls use section + "_" +
     // frame Name).
     virtual void LoadCtrlState(TComponent* parent, const AnsiString& section);
+    // The same for one control owned under section (and its own controls).
+    void LoadCtrlStateOf(TControl* control, const AnsiString& section);
     // "Left,Top,Width,Height" under the control's Name: items that are no
     // integers hold no place; fewer numbers change only the leading values.
     virtual void LoadCtrlPos(TControl* control, const AnsiString& section);

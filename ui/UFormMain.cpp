@@ -17,6 +17,8 @@ constexpr TColor kTabActiveColor = 0xFFFFFF;
 constexpr int kTabTop = 49;
 constexpr int kTabWidth = 125;
 constexpr int kTabHeight = 67;
+// Posted to itself by the window once it is created: make the hidden pages.
+constexpr UINT kMakeHiddenPagesMsg = WM_APP + 0x4D;
 
 std::string PageName(const TPropertyPageFrame* page) {
     return page ? page->Name().str() : std::string("-");
@@ -131,13 +133,30 @@ void TFormMain::CreatePageArea() {
     BtnStation->SetAutoShape(true);
     LbStation = AddModeLabel("LbStation", 388, "Station Mode");
 
+    // The link page is the one the window opens on; the others are made
+    // once the window is up (MakeHiddenPages), so that it shows sooner.
     FrameLinkInfo1 = AddPage<TFrameLinkInfo>(this, "FrameLinkInfo1");
+}
+
+void TFormMain::MakeHiddenPages() {
+    if (hiddenPagesMade_)
+        return;
+    hiddenPagesMade_ = true;
     FrameAdapter1 = AddPage<TFrameAdapter>(this, "FrameAdapter1");
     FrameAPCfg1 = AddPage<TFrameAPCfg>(this, "FrameAPCfg1");
     FrameAPFilter1 = AddPage<TFrameAPFilter>(this, "FrameAPFilter1");
     FrameAPInfo1 = AddPage<TFrameAPInfo>(this, "FrameAPInfo1");
     FrameSurvey1 = AddPage<TFrameSurvey>(this, "FrameSurvey1");
     FrameProfile1 = AddPage<TFrameProfile>(this, "FrameProfile1");
+    for (int i = 1; i < PageCount; ++i)
+        StartPage(Page(i));
+}
+
+void TFormMain::StartPage(TPropertyPageFrame* page) {
+    LoadCtrlStateOf(page, "FormMain");
+    Watch(page, "Init");
+    page->InitPage();
+    page->Hide();
 }
 
 TPropertyPageFrame* TFormMain::Page(int index) const {
@@ -151,12 +170,11 @@ void TFormMain::FormCreate(TObject*) {
     ApplySkin();
     LoadTexts();
     LoadCtrlState(this, "FormMain");
-    for (int i = 0; i < PageCount; ++i) {
-        Watch(Page(i), "Init");
-        Page(i)->InitPage();
-        Page(i)->Hide();
-    }
+    Watch(FrameLinkInfo1, "Init");
+    FrameLinkInfo1->InitPage();
+    FrameLinkInfo1->Hide();
     SetOperateMode(0);
+    PostMessage(Handle(), kMakeHiddenPagesMsg, 0, 0);
 }
 
 TPropertyPageFrame* TFormMain::PageOfTab(TTrifaceLabel* tab) const {
@@ -198,6 +216,8 @@ TImage* TFormMain::BackgroundOfTab(TTrifaceLabel* tab) const {
 }
 
 void TFormMain::SelectPage(TTrifaceLabel* tab, int param) {
+    if (tab != LbLinkInfo)
+        MakeHiddenPages();
     TPropertyPageFrame* const newPage = PageOfTab(tab);
     TImage* const newBackground = BackgroundOfTab(tab);
     TPropertyPageFrame* const oldPage = CurrentPage;
@@ -273,6 +293,7 @@ void TFormMain::SetOperateMode(int mode) {
 }
 
 void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
+    MakeHiddenPages();
     for (int i = 0; i < PageCount; ++i) {
         Watch(Page(i), "Attach " + std::to_string(kind) + " " + std::to_string(mode));
         Page(i)->AttachAdapter(engine, kind, mode);
@@ -280,6 +301,7 @@ void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
 }
 
 void TFormMain::NotifyPages(CNICAdapter* engine, int code, int param) {
+    MakeHiddenPages();
     for (int i = 0; i < PageCount; ++i) {
         Watch(Page(i), "Notify " + std::to_string(code) + " " + std::to_string(param));
         Page(i)->AdapterNotify(engine, code, param);
@@ -318,6 +340,7 @@ void TFormMain::BtnSoftAPClick(TObject* Sender) {
 }
 
 void TFormMain::InitConnectPage(int mode) {
+    MakeHiddenPages();
     TPropertyPageFrame* const page =
         mode == 1 ? static_cast<TPropertyPageFrame*>(FrameAPInfo1) : FrameProfile1;
     Watch(page, "InitConnect");
@@ -367,6 +390,11 @@ void TFormMain::WndProc(TMessage& message) {
         TFormBase::WndProc(message);
         return;
     }
+    if (message.Msg == kMakeHiddenPagesMsg) {
+        MakeHiddenPages();
+        message.Result = 0;
+        return;
+    }
     if (message.Msg == WM_ERASEBKGND && PageBackground) {
         message.Result = 1;
         return;
@@ -377,6 +405,7 @@ void TFormMain::WndProc(TMessage& message) {
 LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
     if (flags & 1)
         return 0;
+    MakeHiddenPages();
     Watch(FrameProfile1, "Save " + std::to_string(flags));
     return FrameProfile1->SaveProfile(static_cast<int>(flags)) ? 1 : 0;
 }
@@ -384,6 +413,8 @@ LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
 TFormMain::~TFormMain() {
     // FormDestroy: the pages finish, then the engine and the detection go.
     for (int i = 0; i < PageCount; ++i) {
+        if (!Page(i))
+            continue; // never made, never started
         Watch(Page(i), "Done");
         Page(i)->DonePage();
     }

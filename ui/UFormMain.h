@@ -112,9 +112,14 @@ public:
     void ShowPage(int pageId);
     void AttachPages(CNICAdapter* engine, int kind, int mode);
     void NotifyPages(CNICAdapter* engine, int code, int param);
-    // The seven pages in component order.
+    // The seven pages in component order; only the link page exists until
+    // MakeHiddenPages has run.
     TPropertyPageFrame* Page(int index) const;
     static constexpr int PageCount = 7;
+    // Makes and starts the pages not shown at start. The window asks for it
+    // once it is up; anything that needs every page asks first. Runs once.
+    void MakeHiddenPages();
+    bool HiddenPagesMade() const { return hiddenPagesMade_; }
 
     // Notifications.
     void WndProc(TMessage& message) override;
@@ -184,7 +189,12 @@ private:
     // The page of the operate mode connects its profile.
     void InitConnectPage(int mode);
 
+    // Starts one page as FormCreate starts every page: its stored state,
+    // then InitPage, and hidden.
+    void StartPage(TPropertyPageFrame* page);
+
     FormMainSeams seams_;
+    bool hiddenPagesMade_ = false;
     std::unique_ptr<Sink> sink_;
     std::unique_ptr<CThrdDetect> detect_;
 };

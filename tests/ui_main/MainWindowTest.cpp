@@ -7,6 +7,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace mainwin_test;
 using Strings = std::vector<std::string>;
@@ -42,6 +43,41 @@ TEST_F(MainWindow, CreationInitialisesPagesAndShowsStationTabs) {
     EXPECT_EQ(form->ClientWidth(), 750);
     EXPECT_EQ(form->ClientHeight(), 460);
     EXPECT_FALSE(form->Visible());
+}
+
+// The window is made with the page it opens on; the other pages follow once
+// its events run, or at once when something needs them first. Either way
+// each page has its stored state and is started before anything else.
+TEST_F(MainWindow, HiddenPagesFollowOnceTheWindowRunsOrWhenFirstNeeded) {
+    std::ofstream(engine.dir / "Torvane.bin") << "[FormMain_FrameAdapter1_CtrlPos]\n"
+                                                 "LbTxRate=11,12\n";
+    Create(0, {}, false);
+    EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
+    EXPECT_EQ(Trace(form->FrameLinkInfo1).front(), "Init");
+    for (int i = 1; i < TFormMain::PageCount; ++i)
+        EXPECT_EQ(form->Page(i), nullptr) << i;
+    ProcessEvents();
+    ASSERT_TRUE(form->HiddenPagesMade());
+    for (int i = 1; i < TFormMain::PageCount; ++i) {
+        TPropertyPageFrame* const page = form->Page(i);
+        ASSERT_NE(page, nullptr) << i;
+        EXPECT_EQ(Trace(page), Strings{"Init"}) << page->Name().str();
+        EXPECT_FALSE(page->Visible()) << page->Name().str();
+    }
+    auto* rate = dynamic_cast<TControl*>(form->FrameAdapter1->FindComponent("LbTxRate"));
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->Left(), 11);
+    EXPECT_EQ(rate->Top(), 12);
+
+    form.reset();
+    ForgetTraces();
+    Create(0, {}, false);
+    Send(ncShowPage, pgSiteSurvey); // before the window's own request is handled
+    ASSERT_NE(form->FrameSurvey1, nullptr);
+    EXPECT_EQ(form->CurrentPage, form->FrameSurvey1);
+    EXPECT_EQ(Took(form->FrameSurvey1), (Strings{"Init", "Enter FrameLinkInfo1 0 1024"}));
+    ProcessEvents();
+    EXPECT_EQ(Took(form->FrameAdapter1), Strings{"Init"}) << "made once, not again";
 }
 
 TEST_F(MainWindow, ShowPageAndProfilePageCodes) {

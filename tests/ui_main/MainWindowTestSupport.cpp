@@ -53,7 +53,7 @@ void MainWindowFixture::TearDown() {
     ProcessEvents();
 }
 
-void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
+void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams, bool settle) {
     if (!FormRes)
         FormRes = new TFormRes(Application);
     if (!seams.MakeAdapter)
@@ -79,7 +79,8 @@ void MainWindowFixture::Create(StartFlags flags, FormMainSeams seams) {
         };
     form = std::make_unique<TFormMain>(nullptr, std::move(seams));
     form->Startup(flags);
-    ProcessEvents();
+    if (settle)
+        ProcessEvents();
 }
 
 void MainWindowFixture::ForgetTraces() {

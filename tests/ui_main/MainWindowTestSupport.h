@@ -30,8 +30,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window (skin form first) and starts it with flags.
-    void Create(StartFlags flags, FormMainSeams seams = {});
+    // Creates the window (skin form first) and starts it with flags; unless
+    // settle is false, the events it posted are then handled.
+    void Create(StartFlags flags, FormMainSeams seams = {}, bool settle = true);
     // Posts NotifyMsg and lets the window handle it.
     void Post(int code, LPARAM lParam);
     LRESULT Send(int code, LPARAM lParam);
