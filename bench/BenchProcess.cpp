@@ -154,6 +154,38 @@ XServer::XServer() {
     xcb_flush(connection_->xcb);
 }
 
+SessionBus::SessionBus() {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    try {
+        pid_ = Spawn("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=3"},
+                     {}, &actions);
+    } catch (const std::runtime_error&) {
+        pid_ = -1; // not installed: the programs run without a session bus
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string address;
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        address += c;
+    close(fds[0]);
+    if (address.empty())
+        Terminate(pid_);
+    address_ = address;
+}
+
+SessionBus::~SessionBus() {
+    Terminate(pid_);
+}
+
 XServer::~XServer() {
     if (connection_) {
         xcb_disconnect(connection_->xcb);

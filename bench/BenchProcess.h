@@ -59,6 +59,22 @@ private:
     Connection* connection_ = nullptr;
 };
 
+// A private session bus (dbus-daemon), as every desktop session has one:
+// without it each program start has the bus library try to launch one.
+// Address() is empty when dbus-daemon could not be started.
+class SessionBus {
+public:
+    SessionBus();
+    ~SessionBus();
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    const std::string& Address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
 // A temporary folder removed with its contents when dropped.
 class TempFolder {
 public:

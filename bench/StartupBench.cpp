@@ -155,10 +155,11 @@ int main(int argc, char** argv) {
         }
 
     bench::XServer x;
+    const bench::SessionBus bus;
     const bench::TempFolder home;
     const bench::TempFolder runtime;
     std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
-    const std::map<std::string, std::string> env = {
+    std::map<std::string, std::string> env = {
         {"DISPLAY", x.Display()},
         {"QT_QPA_PLATFORM", "xcb"},
         {"HOME", home.Path()},
@@ -166,9 +167,14 @@ int main(int argc, char** argv) {
         {"XDG_CONFIG_HOME", home.Path() + "/.config"},
     };
 
+    if (!bus.Address().empty())
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.Address();
     std::vector<Samples> samples(programs.size());
     std::printf("Start-up on %s: %d pairs (after one warm-up pair), idle %d s shown and hidden\n",
                 x.Display().c_str(), options.pairs, options.idleSeconds);
+    std::printf("Session bus: %s\n", bus.Address().empty()
+                                         ? "none (dbus-daemon did not start)"
+                                         : "a private one, as in a desktop session");
     for (int pair = 0; pair <= options.pairs; ++pair) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             // Alternate which program starts first.
