@@ -168,9 +168,12 @@ TImage* TFormRes::AddImage(const char* name) {
 TImageList* TFormRes::AddImageList(const char* name) {
     auto* list = new TImageList(this);
     list->SetName(name);
-    if (const SkinImageList* source = FindSkinImageList(name))
-        LoadSkinImageList(list, *source);
-    else
+    // Decoded when first used: at start only the tray's icons are needed.
+    if (const SkinImageList* source = FindSkinImageList(name)) {
+        list->SetWidth(source->width);
+        list->SetHeight(source->height);
+        list->SetDeferred([source](TImageList& filled) { LoadSkinImageList(&filled, *source); });
+    } else
         DebugLog("TFormRes: no built-in image list %s", name);
     return list;
 }

@@ -8,6 +8,25 @@ using vcl::detail::ImageData;
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 TImageList::~TImageList() = default;
 
+int TImageList::Count() const {
+    Fill();
+    return static_cast<int>(images_.size());
+}
+
+void TImageList::SetDeferred(std::function<void(TImageList&)> fill) {
+    images_.clear();
+    pending_ = std::move(fill);
+}
+
+void TImageList::Fill() const {
+    if (!pending_)
+        return;
+    // Taken first: the fill adds through the list's own Add.
+    const auto fill = std::move(pending_);
+    pending_ = nullptr;
+    fill(const_cast<TImageList&>(*this));
+}
+
 void TImageList::SetWidth(int value) {
     if (value != width_) {
         width_ = value;
@@ -23,6 +42,7 @@ void TImageList::SetHeight(int value) {
 }
 
 int TImageList::AddImage(const ImageData& source) {
+    Fill();
     if (source.isNull() || width_ <= 0 || height_ <= 0)
         return -1;
     const int first = Count();
@@ -77,6 +97,7 @@ void TImageList::Delete(int index) {
 }
 
 void TImageList::Clear() {
+    pending_ = nullptr;
     images_.clear();
 }
 

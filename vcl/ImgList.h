@@ -3,6 +3,7 @@
 
 #include "vcl/Graphics.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,11 @@ public:
     void SetWidth(int value);
     int Height() const { return height_; }
     void SetHeight(int value);
-    int Count() const { return static_cast<int>(images_.size()); }
+    int Count() const;
+    // The images are put in by fill when they are first asked for (fill
+    // adds them as Add would); Width and Height stand as set. Clear or a new
+    // size before that drops fill.
+    void SetDeferred(std::function<void(TImageList&)> fill);
 
     // Adds the image (a wider one is split into images of Width); where the
     // mask is white the image is transparent. Returns the first new index.
@@ -34,7 +39,11 @@ private:
     // The image as drawn (for the class library's views and the tray).
     const vcl::detail::ImageData& Pixels(int index) const;
     int AddImage(const vcl::detail::ImageData& image);
+    // Runs the deferred fill, once.
+    void Fill() const;
     int width_ = 16;
     int height_ = 16;
-    std::vector<std::unique_ptr<vcl::detail::ImageData>> images_;
+    // Filled on first use, also from const accessors.
+    mutable std::vector<std::unique_ptr<vcl::detail::ImageData>> images_;
+    mutable std::function<void(TImageList&)> pending_;
 };

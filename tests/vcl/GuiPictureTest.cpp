@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "vcl/ImageData.h"
+#include "vcl/ImgList.h"
 #include "vcl/Jpeg.h"
 
 #include <QBuffer>
@@ -179,6 +180,34 @@ TEST(GuiPicture, BitmapAboveTheCapIsRefusedAlsoWhenStoredTopDown) {
         EXPECT_EQ(bitmap.Height(), 3);
         EXPECT_EQ(bitmap.Canvas()->Pixel(1, 2), clBlue) << height;
     }
+}
+
+// A deferred image list is filled once, by its first use (the fill adds
+// through the list's own Add); cleared or resized before that, it stays empty.
+TEST(GuiPicture, DeferredImageListIsFilledOnceOnFirstUse) {
+    TBitmap strip;
+    vcl::detail::SetImage(strip, QImage(8, 4, QImage::Format_RGB32));
+    int fills = 0;
+    auto fill = [&](TImageList& list) {
+        ++fills;
+        list.Add(&strip, nullptr);
+    };
+    TImageList list(nullptr);
+    list.SetWidth(4);
+    list.SetHeight(4);
+    list.SetDeferred(fill);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(list.Width(), 4);
+    EXPECT_EQ(list.Count(), 2) << "the strip is split into two images";
+    EXPECT_EQ(vcl::detail::ImageOf(list, 1).width(), 4);
+    EXPECT_EQ(list.Add(&strip, nullptr), 2);
+    EXPECT_EQ(fills, 1);
+
+    TImageList dropped(nullptr);
+    dropped.SetDeferred(fill);
+    dropped.SetWidth(2);
+    EXPECT_EQ(dropped.Count(), 0);
+    EXPECT_EQ(fills, 1);
 }
 
 TEST(GuiPicture, LoadsByExtensionAndTheBitmapGetterReplacesOtherFormats) {
