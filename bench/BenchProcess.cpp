@@ -67,6 +67,38 @@ void Terminate(pid_t& pid) {
     pid = -1;
 }
 
+// Starts program with its descriptor 3 on a pipe (its errors dropped) and
+// returns the first line it writes there, empty when none comes within 10 s;
+// pid is the started process.
+std::string SpawnReadingLine(const std::string& program, const std::vector<std::string>& args,
+                             pid_t& pid) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    try {
+        pid = Spawn(program, args, {}, &actions);
+    } catch (...) {
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string line;
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(fds[0]);
+    return line;
+}
+
 } // namespace
 
 Child::Child(const std::string& program, const std::vector<std::string>& args,
@@ -121,24 +153,8 @@ struct XServer::Connection {
 };
 
 XServer::XServer() {
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_ = Spawn("Xvfb", {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                 &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
+    const std::string number = SpawnReadingLine(
+        "Xvfb", {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, pid_);
     if (number.empty()) {
         Terminate(pid_);
         throw std::runtime_error("Xvfb did not start");
@@ -155,31 +171,14 @@ XServer::XServer() {
 }
 
 SessionBus::SessionBus() {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     try {
-        pid_ = Spawn("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=3"},
-                     {}, &actions);
+        address_ = SpawnReadingLine(
+            "dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=3"}, pid_);
     } catch (const std::runtime_error&) {
-        pid_ = -1; // not installed: the programs run without a session bus
+        return; // not installed: the programs run without a session bus
     }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string address;
-    char c = 0;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-        address += c;
-    close(fds[0]);
-    if (address.empty())
+    if (address_.empty())
         Terminate(pid_);
-    address_ = address;
 }
 
 SessionBus::~SessionBus() {

@@ -59,15 +59,8 @@ void SurveyListed(benchmark::State& state, bool painted) {
     page->DonePage();
 }
 
-void BM_SurveyListed(benchmark::State& state) {
-    SurveyListed(state, false);
-}
-BENCHMARK(BM_SurveyListed)->Unit(benchmark::kMillisecond);
-
-void BM_SurveyListedAndPainted(benchmark::State& state) {
-    SurveyListed(state, true);
-}
-BENCHMARK(BM_SurveyListedAndPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SurveyListed, Listed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SurveyListed, ListedAndPainted, true)->Unit(benchmark::kMillisecond);
 
 // The link with another signal and other counters.
 WLStatus Linked(int rssi, std::uint64_t bytes) {
@@ -111,15 +104,8 @@ void LinkRefreshed(benchmark::State& state, bool painted) {
     }
 }
 
-void BM_LinkInfoStatus(benchmark::State& state) {
-    LinkRefreshed(state, false);
-}
-BENCHMARK(BM_LinkInfoStatus)->Unit(benchmark::kMicrosecond);
-
-void BM_LinkInfoStatusPainted(benchmark::State& state) {
-    LinkRefreshed(state, true);
-}
-BENCHMARK(BM_LinkInfoStatusPainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LinkRefreshed, Status, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LinkRefreshed, StatusPainted, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace page_bench

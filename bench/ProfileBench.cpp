@@ -103,15 +103,8 @@ void ProfilesListed(benchmark::State& state, bool orderStored) {
     state.counters["rewrites"] = Counter(ini.Rewrites() - rewritesBefore, Counter::kAvgIterations);
 }
 
-void BM_ProfilesListedAtStart(benchmark::State& state) {
-    ProfilesListed(state, true);
-}
-BENCHMARK(BM_ProfilesListedAtStart)->Unit(benchmark::kMillisecond);
-
-void BM_ProfilesListedAtFirstStart(benchmark::State& state) {
-    ProfilesListed(state, false);
-}
-BENCHMARK(BM_ProfilesListedAtFirstStart)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProfilesListed, AtStart, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProfilesListed, AtFirstStart, false)->Unit(benchmark::kMillisecond);
 
 WLProfile Secured(const char* name) {
     WLProfile profile = engine_test::Profile(name);

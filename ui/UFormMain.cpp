@@ -148,12 +148,13 @@ void TFormMain::MakeHiddenPages() {
     FrameAPInfo1 = AddPage<TFrameAPInfo>(this, "FrameAPInfo1");
     FrameSurvey1 = AddPage<TFrameSurvey>(this, "FrameSurvey1");
     FrameProfile1 = AddPage<TFrameProfile>(this, "FrameProfile1");
-    for (int i = 1; i < PageCount; ++i)
+    for (int i = 1; i < PageCount; ++i) {
+        LoadCtrlStateOf(Page(i), "FormMain");
         StartPage(Page(i));
+    }
 }
 
 void TFormMain::StartPage(TPropertyPageFrame* page) {
-    LoadCtrlStateOf(page, "FormMain");
     Watch(page, "Init");
     page->InitPage();
     page->Hide();
@@ -170,9 +171,7 @@ void TFormMain::FormCreate(TObject*) {
     ApplySkin();
     LoadTexts();
     LoadCtrlState(this, "FormMain");
-    Watch(FrameLinkInfo1, "Init");
-    FrameLinkInfo1->InitPage();
-    FrameLinkInfo1->Hide();
+    StartPage(FrameLinkInfo1);
     SetOperateMode(0);
     PostMessage(Handle(), kMakeHiddenPagesMsg, 0, 0);
 }

@@ -189,8 +189,8 @@ private:
     // The page of the operate mode connects its profile.
     void InitConnectPage(int mode);
 
-    // Starts one page as FormCreate starts every page: its stored state,
-    // then InitPage, and hidden.
+    // Starts a page (its stored control state already loaded): InitPage,
+    // then hidden.
     void StartPage(TPropertyPageFrame* page);
 
     FormMainSeams seams_;

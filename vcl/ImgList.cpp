@@ -42,7 +42,6 @@ void TImageList::SetHeight(int value) {
 }
 
 int TImageList::AddImage(const ImageData& source) {
-    Fill();
     if (source.isNull() || width_ <= 0 || height_ <= 0)
         return -1;
     const int first = Count();

@@ -12,6 +12,7 @@
 #   e2e_shot ap_mode                   # screenshot of the step
 #   e2e_region 186 207 287 142         # signature of that part of the main window
 #   e2e_click_and_wait_change 591 362 'what' 330 190 260 150  # click, wait until that region changed
+#   e2e_double_click 283 "$(e2e_list_row_y 2)"  # a list's third row; e2e_list_row_selected 2
 #   e2e_close                          # "/Close" and wait for the end
 #   e2e_wait_exit "$pid"               # a process of the script ended; status in e2e_status
 #   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
@@ -165,6 +166,12 @@ e2e_click() {
     [ -n "$id" ] || e2e_fail "no main window to click"
     xdotool mousemove --window "$id" "$1" "$2" click "${3:-1}" || e2e_fail "click at $1,$2"
 }
+e2e_double_click() {
+    local id
+    id="$(e2e_window)"
+    [ -n "$id" ] || e2e_fail "no main window to click"
+    xdotool mousemove --window "$id" "$1" "$2" click --repeat 2 1 || e2e_fail "double click at $1,$2"
+}
 e2e_key() {
     local id
     id="$(e2e_window)"
@@ -198,6 +205,13 @@ e2e_click_and_wait_change() {
 e2e_pixel() {
     import -window "$(e2e_window)" png:- 2>/dev/null |
         convert - -crop "1x1+$1+$2" +repage -format '%[hex:p{0,0}]' info: 2>/dev/null | cut -c1-6
+}
+# The rows of a page's list (the survey's, the profile list): 22 pixels high
+# under the header; a selected row is navy at its right end.
+e2e_list_row_y() { echo $((218 + 22 * $1)); }
+e2e_list_row_selected() {
+    case "$(e2e_pixel 448 "$(e2e_list_row_y "$1")")" in 0A24*) return 0 ;; esac
+    return 1
 }
 
 # A screenshot of the whole screen for this step.

@@ -16,24 +16,20 @@ e2e_wait_window
 e2e_wait_log 'Select Dev'
 e2e_wait_simlog 'initial:'
 
-# Main-window places (pages at 155, 116): the survey's rows are 22 pixels
-# high under the header; a selected row is navy at its right end.
+# Main-window places (pages at 155, 116).
 list=(186 207 287 142)
 fields=(330 190 260 150) # where the wizard pages have their fields
 page=(155 116 595 317)
-row_y() { echo $((218 + 22 * $1)); }
-row_selected() { case "$(e2e_pixel 448 "$(row_y "$1")")" in 0A24*) return 0 ;; esac; return 1; }
-double_click() { xdotool mousemove --window "$(e2e_window)" "$1" "$2" click --repeat 2 1; }
 # The Site Survey tab: a new scan, the first row selected once it is read.
 survey() {
     e2e_click_and_wait_change 437 82 "the Site Survey tab did not show" "${list[@]}"
-    e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
+    e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the survey's list was not filled"
 }
 # The wizard from a double click on a row.
 open_row() {
     local before
     before="$(e2e_region "${list[@]}")"
-    double_click 283 "$(row_y "$1")"
+    e2e_double_click 283 "$(e2e_list_row_y "$1")"
     e2e_wait_for e2e_region_not "${list[@]}" "$before" || e2e_fail "no wizard for row $1"
 }
 type_at() {
@@ -58,13 +54,13 @@ e2e_wait_log 'CNICAdapter::GetProfileList()'
 unlinked="$(e2e_region "${page[@]}")"
 
 e2e_click 437 82 # Site Survey tab
-e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
+e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the survey's list was not filled"
 # "SSID" twice (apart, not a double click): by name, ascending. The
 # strongest network, Home-WPA2, stays selected on its row.
 e2e_click 260 195
-e2e_wait_for row_selected 5 || e2e_fail "the SSID column did not sort"
+e2e_wait_for e2e_list_row_selected 5 || e2e_fail "the SSID column did not sort"
 e2e_click 306 195
-e2e_wait_for row_selected 2 || e2e_fail "the SSID column did not turn"
+e2e_wait_for e2e_list_row_selected 2 || e2e_fail "the SSID column did not turn"
 e2e_shot survey_by_name # Campus-8021X, CoffeeHouse, Home-WPA2, ...
 
 # Home-WPA2, a wrong pass phrase: no link, and the link page shows none.

@@ -22,13 +22,10 @@ e2e_wait_window
 e2e_wait_log 'Select Dev'
 e2e_wait_log 'CNICAdapter::GetProfileList()'
 
-# Main-window places (pages at 155, 116): the survey's rows are 22 pixels
-# high under the header; a selected row is navy at its right end.
+# Main-window places (pages at 155, 116).
 list=(186 207 287 142)
 fields=(330 190 260 150) # where the wizard pages have their fields
 page=(155 116 595 317)
-row_y() { echo $((218 + 22 * $1)); }
-row_selected() { case "$(e2e_pixel 448 "$(row_y "$1")")" in 0A24*) return 0 ;; esac; return 1; }
 # The keys of the last applied profile but its secrets, whose protected
 # form is new at every write.
 applied_profile() {
@@ -43,17 +40,17 @@ stored="$(stored_profiles)"
 [ "$(e2e_setting "$section" ProfCount)" = 1 ] || e2e_fail "no default profile at start"
 
 e2e_click 437 82 # Site Survey tab: a scan, read 3 s later, the first row selected
-e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
+e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the survey's list was not filled"
 # "SSID" twice (apart, not a double click): by name, ascending, so that
 # Home-WPA2 is the third row whatever the signals do.
 e2e_click 260 195
-e2e_wait_for row_selected 5 || e2e_fail "the SSID column did not sort"
+e2e_wait_for e2e_list_row_selected 5 || e2e_fail "the SSID column did not sort"
 e2e_click 306 195
-e2e_wait_for row_selected 2 || e2e_fail "the SSID column did not turn"
+e2e_wait_for e2e_list_row_selected 2 || e2e_fail "the SSID column did not turn"
 e2e_shot survey_by_name
 
 before="$(e2e_region "${list[@]}")"
-xdotool mousemove --window "$(e2e_window)" 283 "$(row_y 2)" click --repeat 2 1
+e2e_double_click 283 "$(e2e_list_row_y 2)"
 e2e_wait_for e2e_region_not "${list[@]}" "$before" || e2e_fail "the double click opened nothing"
 e2e_shot pass_phrase_page
 e2e_click 455 231 # the pass phrase: the wizard starts on it

@@ -17,31 +17,26 @@ e2e_wait_window
 e2e_wait_log 'Select Dev'
 e2e_wait_simlog 'initial:'
 
-# Main-window places (pages at 155, 116): the rows of the survey's list
-# (page 31, 73, under its header) are 22 pixels high; a selected row is
-# navy at its right end.
+# Main-window places (pages at 155, 116).
 list=(186 207 287 142)
 fields=(330 190 230 130) # where the wizard pages have their fields
-row_y() { echo $((218 + 22 * $1)); }
-row_selected() { case "$(e2e_pixel 448 "$(row_y "$1")")" in 0A24*) return 0 ;; esac; return 1; }
-row_unselected() { ! row_selected "$1"; }
-double_click() { xdotool mousemove --window "$(e2e_window)" "$1" "$2" click --repeat 2 1; }
+row_unselected() { ! e2e_list_row_selected "$1"; }
 pointer_away() { xdotool mousemove --window "$(e2e_window)" 700 445; }
 # Clicks at x y and waits until the region changed.
 
 e2e_click 437 82 # Site Survey tab: a scan, read 3 s later, the first row selected
-e2e_wait_for row_selected 0 || e2e_fail "the survey's list was not filled"
+e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the survey's list was not filled"
 # "SSID" sorts by name, descending: Warehouse-WEP64 first; the strongest
 # network, selected, moves down.
 e2e_click 283 195
 e2e_wait_for row_unselected 0 || e2e_fail "the SSID column did not sort"
-e2e_click 283 "$(row_y 0)"
-e2e_wait_for row_selected 0 || e2e_fail "Warehouse-WEP64 was not selected"
+e2e_click 283 "$(e2e_list_row_y 0)"
+e2e_wait_for e2e_list_row_selected 0 || e2e_fail "Warehouse-WEP64 was not selected"
 pointer_away
 kept="$(e2e_region "${list[@]}")"
 e2e_shot survey_sorted
 
-double_click 283 "$(row_y 0)"
+e2e_double_click 283 "$(e2e_list_row_y 0)"
 e2e_wait_for e2e_region_not "${list[@]}" "$kept" || e2e_fail "the double click opened nothing"
 e2e_shot wep_page
 e2e_click 657 362 # Exit
@@ -50,7 +45,7 @@ e2e_shot survey_kept
 [ "$(e2e_log_count 'CNICAdapter::DoConnect()')" -eq 0 ] || e2e_fail "Exit applied something"
 
 # Again, and through: the WEP page makes the keys from the pass phrase.
-double_click 283 "$(row_y 0)"
+e2e_double_click 283 "$(e2e_list_row_y 0)"
 e2e_wait_for e2e_region_not "${list[@]}" "$kept" || e2e_fail "the double click opened nothing"
 key=(361 293 188 21) # the transmit key's edit
 empty_key="$(e2e_region "${key[@]}")"
@@ -72,7 +67,7 @@ stored="$(order)"
 adds="$(e2e_log_count 'CNICAdapter::AddProfile()')" # the default profiles at start
 [ -n "$stored" ] || e2e_fail "no profile order in the settings"
 e2e_click_and_wait_change 562 82 "the Profile tab did not show the list" "${list[@]}"
-e2e_wait_for row_selected 0 || e2e_fail "the profile list has no selected row"
+e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the profile list has no selected row"
 pointer_away
 profiles="$(e2e_region "${list[@]}")"
 e2e_shot profile_list
