@@ -6,13 +6,14 @@
 #include "platform/Broadcast.h"
 #include "platform/DeviceEvents.h"
 #include "platform/WinMessages.h"
+#include "vcl/ApplicationFonts.h"
 #include "vcl/Classes.h"
 #include "vcl/QtBridge.h"
 #include "vcl/WidgetHost.h"
 #include "vcl/WindowRegistry.h"
 
 #include <QApplication>
-#include <QDirIterator>
+#include <QDBusConnection>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -37,32 +38,6 @@ char* qtArgv[] = {qtArgv0, nullptr};
 
 } // namespace
 
-namespace vcl::detail {
-
-// Tahoma comes with fonts-wine.
-void RegisterApplicationFonts() {
-    static bool registered = false;
-    if (registered || !QCoreApplication::instance())
-        return;
-    registered = true;
-    const QStringList known = {QStringLiteral("/usr/share/wine/fonts"),
-                               QStringLiteral("/usr/share/fonts/truetype/wine"),
-                               QStringLiteral("/usr/share/fonts")};
-    for (const QString& dir : known) {
-        bool found = false;
-        QDirIterator it(dir, {QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFontDatabase::addApplicationFont(it.next());
-            found = true;
-        }
-        if (found)
-            return;
-    }
-}
-
-} // namespace vcl::detail
-
 TApplication* Application = &applicationObject;
 TScreen* Screen = &screenObject;
 
@@ -72,10 +47,16 @@ struct TApplication::Impl {
     std::unique_ptr<platform::DeviceEventListener> deviceEvents;
     std::vector<TCustomForm*> modal;
     std::thread fontLoader;
+    std::vector<std::string> preparedFonts; // written by fontLoader
+    std::thread busConnector;
 
     void JoinFontLoader() {
         if (fontLoader.joinable())
             fontLoader.join();
+    }
+    void JoinBusConnector() {
+        if (busConnector.joinable())
+            busConnector.join();
     }
 };
 
@@ -86,6 +67,7 @@ TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>
 // its entry point), and the Qt application is left to the process's end.
 TApplication::~TApplication() {
     impl_->JoinFontLoader();
+    impl_->JoinBusConnector();
     StopListening();
     DestroyComponents();
     if (handle_)
@@ -97,12 +79,16 @@ TApplication::~TApplication() {
 
 // Fontconfig builds its configuration once per process and safely across
 // threads; the Qt font database takes the finished one when it first needs a
-// font. Reading it takes about as long as setting up the Qt application, so
-// the two overlap.
+// font. Reading it and querying the program's own font files takes about as
+// long as setting up the Qt application, so the two overlap.
 void TApplication::PrepareFonts() {
     if (impl_->fontLoader.joinable() || QCoreApplication::instance())
         return;
-    impl_->fontLoader = std::thread([] { FcInit(); });
+    impl_->fontLoader = std::thread([impl = impl_.get()] {
+        FcInit();
+        impl->preparedFonts = vcl::detail::FindApplicationFontFiles();
+        vcl::detail::AddApplicationFontsToFontconfig(impl->preparedFonts);
+    });
 }
 
 void TApplication::Initialize() {
@@ -111,6 +97,13 @@ void TApplication::Initialize() {
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         impl_->ownApp = std::make_unique<QApplication>(qtArgc, qtArgv);
         QApplication::setQuitOnLastWindowClosed(false);
+        ConnectSessionBusAhead();
+    }
+    // Before anything measures text: Qt must not read its font list while
+    // the loader still adds to fontconfig's.
+    if (impl_->fontLoader.joinable()) {
+        impl_->JoinFontLoader();
+        vcl::detail::AdoptPreparedApplicationFonts(std::move(impl_->preparedFonts));
     }
     vcl::detail::StartMessagePump();
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -121,13 +114,28 @@ void TApplication::Initialize() {
     terminated_ = false;
 }
 
+// Qt's accessibility bridge connects to the session bus the first time a
+// widget reports a change, which happens while the main window is being
+// built, and waits for the bus there. Connecting on a thread as soon as the
+// Qt application exists lets that wait overlap the window's construction.
+// Headless platforms (tests, offscreen rendering) have no bridge. Without a
+// bus address the bus library looks for a bus by starting a helper process;
+// forked while the window is being built on other threads, that child can
+// hang on a lock held at the fork, so then the bridge asks as before.
+void TApplication::ConnectSessionBusAhead() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    impl_->busConnector = std::thread([] { (void)QDBusConnection::sessionBus(); });
+}
+
 void TApplication::Run() {
     if (!QApplication::instance())
         Initialize();
     if (mainForm_ && ShowMainForm)
         mainForm_->Show();
     vcl::detail::RegisterApplicationFonts();
-    impl_->JoinFontLoader();
     if (!terminated_)
         QApplication::exec();
 }

@@ -92,9 +92,10 @@ public:
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.
     void Initialize();
-    // Loads the font configuration on a thread of its own, so that it is
-    // ready when the first window measures text; call it first thing in the
-    // program, before Initialize. Run (or the end of the program) waits for it.
+    // Loads the font configuration and the program's own fonts on a thread
+    // of its own, so that they are ready when the first window measures
+    // text; call it first thing in the program, before Initialize, which
+    // waits for it once the Qt application is made.
     void PrepareFonts();
     void Run();
     void Terminate();
@@ -148,6 +149,8 @@ public:
     void PopModal(TCustomForm* form);
 
 private:
+    void ConnectSessionBusAhead();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TCustomForm* mainForm_ = nullptr;

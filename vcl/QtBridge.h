@@ -40,9 +40,10 @@ inline DeviceContext* FromHDC(HDC dc) {
 }
 
 QColor ToQColor(TColor color);
-// Registers the fonts the program brings along, once. Registering starts
-// the font database, so it waits until text is first measured or drawn, or
-// the main window has been put up.
+// Registers the fonts the program brings along, once, unless they were
+// prepared while the Qt application started (TApplication::PrepareFonts).
+// Registering starts the font database, so it waits until text is first
+// measured or drawn, or the main window has been put up.
 void RegisterApplicationFonts();
 QFont ToQFont(const TFont& font);
 inline QRect ToQRect(const TRect& r) {

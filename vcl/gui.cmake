@@ -2,6 +2,7 @@
 find_package(Fontconfig REQUIRED)
 add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ApplicationFonts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bitmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Blit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
@@ -25,4 +26,4 @@ add_library(vcl_gui STATIC
 )
 target_include_directories(vcl_gui PUBLIC ${CMAKE_SOURCE_DIR})
 # Qt stays inside the class library: no other folder can reach its headers.
-target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets JPEG::JPEG Fontconfig::Fontconfig)
+target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets Qt6::DBus JPEG::JPEG Fontconfig::Fontconfig)

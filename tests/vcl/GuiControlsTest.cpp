@@ -8,6 +8,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
 
@@ -173,6 +174,23 @@ TEST(GuiControls, NegativeFontHeightIsThePixelSize) {
     if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
         EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma");
     }
+}
+
+// The program's fonts are handed to fontconfig while Qt starts; Qt empties
+// fontconfig's application fonts whenever it rebuilds its font list, and
+// they must come back each time.
+TEST(GuiControls, ProgramFontsOutliveARebuiltFontList) {
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString other =
+        QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf");
+    if (!QFile::exists(tahoma) || !QFile::exists(other))
+        GTEST_SKIP() << "fonts-wine or fonts-liberation missing";
+    EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma");
+    const int id = QFontDatabase::addApplicationFont(other);
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma") << "lost when a font was added";
+    EXPECT_TRUE(QFontDatabase::removeApplicationFont(id));
+    EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma") << "lost when a font was removed";
 }
 
 namespace {

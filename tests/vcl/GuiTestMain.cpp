@@ -39,6 +39,8 @@ namespace {
 class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // As the program starts: the fonts are prepared while Qt starts.
+        Application->PrepareFonts();
         Application->Initialize();
         Application->Title = "GuiTest";
         Application->SetExceptionBox(
