@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QThread>
 
 namespace {
 
@@ -19,19 +20,21 @@ TTrayIcon::BackendFactory& Factory() {
 
 // The desktop's tray; where there is none, every call is a quiet no-op.
 // Asking for the tray waits on the session bus, so the icon is made on the
-// message loop's first turn, after the window has been put up; what was set
-// before is kept and handed over then.
+// message loop's first turn, after the window has been put up; the tip and
+// the wish to be shown are kept until then, and the picture is asked for.
 class SystemTrayBackend : public TTrayBackend {
 public:
-    SystemTrayBackend() : context_(std::make_unique<QObject>()) {
-        QMetaObject::invokeMethod(
-            context_.get(), [this] { Create(); }, Qt::QueuedConnection);
-    }
+    SystemTrayBackend() : context_(std::make_unique<QObject>()) { CreateOnTheLoop(); }
     bool Available() const override { return icon_ != nullptr; }
+    bool NeedsPicture() const override { return icon_ != nullptr; }
+    // Only called once the icon exists (NeedsPicture); a picture shows an
+    // icon that was asked to be visible.
     void SetIcon(const vcl::detail::ImageData& image, int) override {
-        picture_ = image;
-        if (icon_)
-            icon_->setIcon(QIcon(QPixmap::fromImage(image)));
+        if (!icon_)
+            return;
+        icon_->setIcon(QIcon(QPixmap::fromImage(image)));
+        if (wanted_ && !icon_->icon().isNull())
+            icon_->setVisible(true);
     }
     void SetToolTip(const AnsiString& text) override {
         toolTip_ = vcl::detail::ToQString(text);
@@ -44,22 +47,30 @@ public:
         if (icon_ && (!visible || !icon_->icon().isNull()))
             icon_->setVisible(visible);
     }
-    void IconSet() {
-        if (icon_ && wanted_ && !icon_->icon().isNull())
-            icon_->setVisible(true);
-    }
 
 private:
+    // Events handled while the window is being built (ProcessMessages before
+    // the loop runs) are no turn of the loop: the request waits for one.
+    void CreateOnTheLoop() {
+        QMetaObject::invokeMethod(
+            context_.get(),
+            [this] {
+                if (QThread::currentThread()->loopLevel() == 0)
+                    CreateOnTheLoop();
+                else
+                    Create();
+            },
+            Qt::QueuedConnection);
+    }
     void Create() {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             return;
         icon_ = std::make_unique<QSystemTrayIcon>();
         QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-        if (!picture_.isNull())
-            icon_->setIcon(QIcon(QPixmap::fromImage(picture_)));
         icon_->setToolTip(toolTip_);
-        IconSet();
+        if (OnPictureNeeded)
+            OnPictureNeeded();
     }
     void Activated(QSystemTrayIcon::ActivationReason reason) {
         if (!OnActivate)
@@ -85,7 +96,6 @@ private:
     // Ends the pending creation when the backend goes first.
     std::unique_ptr<QObject> context_;
     std::unique_ptr<QSystemTrayIcon> icon_;
-    QImage picture_;
     QString toolTip_;
     bool wanted_ = false;
 };
@@ -106,10 +116,12 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner) {
     backend_->OnActivate = [this](TTrayActivation how) {
         vcl::detail::Guard(this, [&] { Activated(how); });
     };
+    backend_->OnPictureNeeded = [this] { UpdateIcon(); };
 }
 
 TTrayIcon::~TTrayIcon() {
     backend_->OnActivate = nullptr;
+    backend_->OnPictureNeeded = nullptr;
     backend_->SetVisible(false);
 }
 
@@ -139,11 +151,11 @@ void TTrayIcon::SetIconIndex(int index) {
 }
 
 void TTrayIcon::UpdateIcon() {
-    if (!icons_ || iconIndex_ < 0 || iconIndex_ >= icons_->Count())
+    // Counting the list decodes its pictures; a backend without a place for
+    // one yet asks for it later.
+    if (!icons_ || !backend_->NeedsPicture() || iconIndex_ < 0 || iconIndex_ >= icons_->Count())
         return;
     backend_->SetIcon(vcl::detail::ImageOf(*icons_, iconIndex_), iconIndex_);
-    if (auto* system = dynamic_cast<SystemTrayBackend*>(backend_.get()))
-        system->IconSet();
 }
 
 void TTrayIcon::Activated(TTrayActivation how) {

@@ -22,8 +22,14 @@ public:
     virtual void SetIcon(const vcl::detail::ImageData& image, int index) = 0;
     virtual void SetToolTip(const AnsiString& text) = 0;
     virtual void SetVisible(bool visible) = 0;
+    // Whether SetIcon can use a picture now; while it cannot, the tray icon
+    // leaves its image list undecoded and hands the picture over when the
+    // backend asks for it through OnPictureNeeded.
+    virtual bool NeedsPicture() const { return true; }
     // Set by the tray icon: the user clicked the icon.
     std::function<void(TTrayActivation)> OnActivate;
+    // Set by the tray icon: calls SetIcon with the current picture.
+    std::function<void()> OnPictureNeeded;
 };
 
 // Records what the tray icon asks for; Activate plays a user's click.

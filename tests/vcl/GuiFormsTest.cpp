@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 TEST(GuiForms, ClosingAModalFormAnswersCancelAndAButtonAnswersItsResult) {
     TForm form(nullptr);
@@ -199,21 +200,68 @@ TEST(GuiForms, ThreadSynchronizeRunsOnTheMainThread) {
     EXPECT_EQ(thread.ranOn, std::this_thread::get_id());
 }
 
-TEST(GuiForms, TrayIconTalksToItsBackendAndReportsClicks) {
-    TRecordingTrayBackend* backend = nullptr;
+namespace {
+
+// A tray icon owned by owner on a fake backend of type Backend, which the
+// tray icon owns.
+template <class Backend> std::pair<TTrayIcon*, Backend*> TrayOnFake(TComponent* owner) {
+    Backend* backend = nullptr;
     TTrayIcon::SetBackendFactory([&backend] {
-        auto fake = std::make_unique<TRecordingTrayBackend>();
+        auto fake = std::make_unique<Backend>();
         backend = fake.get();
         return fake;
     });
+    auto* tray = new TTrayIcon(owner);
+    TTrayIcon::SetBackendFactory(nullptr);
+    return {tray, backend};
+}
+
+} // namespace
+
+// A tray that cannot show a picture yet (the desktop's tray is asked for
+// once the message loop runs) leaves the icons undecoded until it asks.
+TEST(GuiForms, TrayIconHandsItsPictureOverWhenTheBackendAsks) {
+    class LateTray : public TRecordingTrayBackend {
+    public:
+        bool NeedsPicture() const override { return ready; }
+        bool ready = false;
+    };
+    TForm owner(nullptr);
+    const auto [tray, backend] = TrayOnFake<LateTray>(&owner);
+    ASSERT_NE(backend, nullptr);
+    auto* icons = new TImageList(&owner);
+    int fills = 0;
+    icons->SetDeferred([&fills](TImageList& list) {
+        ++fills;
+        TBitmap strip;
+        strip.SetSize(32, 16);
+        list.SetWidth(16);
+        list.SetHeight(16);
+        list.AddMasked(&strip, clFuchsia);
+    });
+    tray->SetIcons(icons);
+    tray->SetIconIndex(1);
+    tray->SetVisible(true);
+    EXPECT_EQ(fills, 0) << "the icons were decoded for a tray that cannot show them";
+    EXPECT_EQ(backend->iconIndex, -1);
+
+    backend->ready = true;
+    ASSERT_TRUE(backend->OnPictureNeeded);
+    backend->OnPictureNeeded();
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(backend->iconIndex, 1);
+    tray->SetIconIndex(0);
+    EXPECT_EQ(backend->iconIndex, 0) << "a later change goes straight to the tray";
+}
+
+TEST(GuiForms, TrayIconTalksToItsBackendAndReportsClicks) {
     TForm owner(nullptr);
     auto* icons = new TImageList(&owner);
     TBitmap strip;
     strip.SetSize(48, 16);
     icons->AddMasked(&strip, clFuchsia);
     ASSERT_EQ(icons->Count(), 3);
-    auto* tray = new TTrayIcon(&owner);
-    TTrayIcon::SetBackendFactory(nullptr);
+    const auto [tray, backend] = TrayOnFake<TRecordingTrayBackend>(&owner);
     ASSERT_NE(backend, nullptr);
 
     tray->SetIcons(icons);
