@@ -7,8 +7,11 @@ if(TARGET platform_protect)
 endif()
 add_library(platform_protect STATIC
   ${CMAKE_SOURCE_DIR}/platform/Base64.cpp
+  ${CMAKE_SOURCE_DIR}/platform/CryptoLibrary.cpp
   ${CMAKE_SOURCE_DIR}/platform/DataProtect.cpp
   ${CMAKE_SOURCE_DIR}/platform/PrivateFolders.cpp
 )
 target_include_directories(platform_protect PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(platform_protect PUBLIC OpenSSL::Crypto)
+# OpenSSL's headers only: the crypto library is opened when first needed.
+target_include_directories(platform_protect PUBLIC ${OPENSSL_INCLUDE_DIR})
+target_link_libraries(platform_protect PUBLIC ${CMAKE_DL_LIBS})

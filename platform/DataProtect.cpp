@@ -1,6 +1,7 @@
 #include "platform/DataProtect.h"
 
 #include "platform/Base64.h"
+#include "platform/CryptoLibrary.h"
 #include "platform/PrivateFolders.h"
 #include "platform/UniqueFd.h"
 
@@ -9,9 +10,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,7 +25,7 @@ constexpr unsigned char kFormatVersion = 1;
 // Wipes the key when it goes out of scope.
 struct Key {
     std::array<unsigned char, kKeySize> bytes{};
-    ~Key() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~Key() { Cleanse(bytes.data(), bytes.size()); }
 };
 
 struct KeyFileSetting {
@@ -101,7 +99,9 @@ bool LoadKey(const std::string& path, Key& key) {
 // no reader ever sees a half-written key and two first uses agree on one.
 enum class CreateResult { Created, Exists, Failed };
 CreateResult CreateKey(const std::string& path, Key& key) {
-    if (RAND_bytes(key.bytes.data(), static_cast<int>(key.bytes.size())) != 1)
+    const CryptoFunctions* const crypto = Crypto();
+    if (crypto == nullptr ||
+        crypto->RAND_bytes(key.bytes.data(), static_cast<int>(key.bytes.size())) != 1)
         return CreateResult::Failed;
     const std::string temporary = path + ".new." + std::to_string(::getpid());
     ::unlink(temporary.c_str());
@@ -142,8 +142,9 @@ bool ObtainKey(Key& key, bool createWhenMissing) {
     return false;
 }
 
+// Only made once the library is open.
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { Crypto()->EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
@@ -176,6 +177,9 @@ bool IsProtectedText(std::string_view text) {
 }
 
 ProtectResult ProtectData(std::string_view plain) {
+    const CryptoFunctions* const crypto = Crypto();
+    if (crypto == nullptr)
+        return {ProtectError::CryptoFailure, {}};
     Key key;
     if (!ObtainKey(key, true))
         return {ProtectError::KeyUnavailable, {}};
@@ -184,22 +188,22 @@ ProtectResult ProtectData(std::string_view plain) {
     unsigned char* nonce = sealed.data() + 1;
     unsigned char* cipher = nonce + kNonceSize;
     unsigned char* tag = cipher + plain.size();
-    if (RAND_bytes(nonce, kNonceSize) != 1)
+    if (crypto->RAND_bytes(nonce, kNonceSize) != 1)
         return {ProtectError::CryptoFailure, {}};
     const std::string aad = AssociatedData();
-    CipherContext context(EVP_CIPHER_CTX_new());
+    CipherContext context(crypto->EVP_CIPHER_CTX_new());
     int length = 0;
     if (!context ||
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), nonce) !=
-            1 ||
-        EVP_EncryptUpdate(context.get(), nullptr, &length,
-                          reinterpret_cast<const unsigned char*>(aad.data()),
-                          static_cast<int>(aad.size())) != 1 ||
-        EVP_EncryptUpdate(context.get(), cipher, &length,
-                          reinterpret_cast<const unsigned char*>(plain.data()),
-                          static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(context.get(), cipher + length, &length) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag) != 1)
+        crypto->EVP_EncryptInit_ex(context.get(), crypto->EVP_aes_256_gcm(), nullptr,
+                                   key.bytes.data(), nonce) != 1 ||
+        crypto->EVP_EncryptUpdate(context.get(), nullptr, &length,
+                                  reinterpret_cast<const unsigned char*>(aad.data()),
+                                  static_cast<int>(aad.size())) != 1 ||
+        crypto->EVP_EncryptUpdate(context.get(), cipher, &length,
+                                  reinterpret_cast<const unsigned char*>(plain.data()),
+                                  static_cast<int>(plain.size())) != 1 ||
+        crypto->EVP_EncryptFinal_ex(context.get(), cipher + length, &length) != 1 ||
+        crypto->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag) != 1)
         return {ProtectError::CryptoFailure, {}};
     return {ProtectError::None, std::string(kProtectedPrefix) + Base64Encode(sealed)};
 }
@@ -210,6 +214,9 @@ ProtectResult UnprotectData(std::string_view protectedText) {
     const auto sealed = Base64Decode(protectedText.substr(kProtectedPrefix.size()));
     if (!sealed || sealed->size() < 1 + kNonceSize + kTagSize || (*sealed)[0] != kFormatVersion)
         return {ProtectError::Malformed, {}};
+    const CryptoFunctions* const crypto = Crypto();
+    if (crypto == nullptr)
+        return {ProtectError::CryptoFailure, {}};
     Key key;
     if (!ObtainKey(key, false))
         return {ProtectError::KeyUnavailable, {}};
@@ -219,22 +226,22 @@ ProtectResult UnprotectData(std::string_view protectedText) {
     std::vector<unsigned char> tag(cipher + cipherSize, cipher + cipherSize + kTagSize);
     std::string plain(cipherSize, '\0');
     const std::string aad = AssociatedData();
-    CipherContext context(EVP_CIPHER_CTX_new());
+    CipherContext context(crypto->EVP_CIPHER_CTX_new());
     int length = 0;
     if (!context ||
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.bytes.data(), nonce) !=
-            1 ||
-        EVP_DecryptUpdate(context.get(), nullptr, &length,
-                          reinterpret_cast<const unsigned char*>(aad.data()),
-                          static_cast<int>(aad.size())) != 1 ||
-        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
-                          cipher, static_cast<int>(cipherSize)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1)
+        crypto->EVP_DecryptInit_ex(context.get(), crypto->EVP_aes_256_gcm(), nullptr,
+                                   key.bytes.data(), nonce) != 1 ||
+        crypto->EVP_DecryptUpdate(context.get(), nullptr, &length,
+                                  reinterpret_cast<const unsigned char*>(aad.data()),
+                                  static_cast<int>(aad.size())) != 1 ||
+        crypto->EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()),
+                                  &length, cipher, static_cast<int>(cipherSize)) != 1 ||
+        crypto->EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1)
         return {ProtectError::CryptoFailure, {}};
     // Only a matching tag releases the text; anything else is wiped.
-    if (EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length,
-                            &length) != 1) {
-        OPENSSL_cleanse(plain.data(), plain.size());
+    if (crypto->EVP_DecryptFinal_ex(
+            context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &length) != 1) {
+        Cleanse(plain.data(), plain.size());
         return {ProtectError::Rejected, {}};
     }
     return {ProtectError::None, std::move(plain)};

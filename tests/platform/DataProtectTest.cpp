@@ -130,4 +130,28 @@ TEST(Base64, StrictDecoding) {
     EXPECT_EQ(platform::Base64Decode(platform::Base64Encode(bytes)), bytes);
 }
 
+
+bool CryptoLibraryMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libcrypto.so") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The crypto library is opened by the first seal: a start that seals and
+// opens nothing does not pay for loading it.
+TEST_F(DataProtect, CryptoLibraryIsOpenedByTheFirstSeal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, whatever ran before
+    EXPECT_EXIT(
+        {
+            if (CryptoLibraryMapped())
+                std::_Exit(2);
+            if (!platform::ProtectData("secret").ok())
+                std::_Exit(3);
+            std::_Exit(CryptoLibraryMapped() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "vendor/sim/ProfileSecrets.h"
 
+#include "platform/CryptoLibrary.h"
 #include "platform/DataProtect.h"
 #include "vendor/sim/Simulator.h"
 
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <openssl/crypto.h>
 
 namespace vantorsim {
 
@@ -138,7 +138,7 @@ bool ProfileSecrets::Open(std::string_view sealed, WLProfile& profile) {
             SimLog("profile secret %s cannot be unprotected (%s); read as empty", field.name,
                    opened.ok() ? "wrong length" : platform::ProtectErrorText(opened.error));
         }
-        OPENSSL_cleanse(opened.text.data(), opened.text.size());
+        platform::Cleanse(opened.text.data(), opened.text.size());
     }
     return true;
 }

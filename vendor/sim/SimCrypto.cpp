@@ -2,7 +2,7 @@
 
 #include "vendor/sim/SimText.h"
 
-#include <openssl/evp.h>
+#include "platform/CryptoLibrary.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,9 +36,14 @@ std::optional<WepKeySet> WepKeysFromPassphrase(std::string_view phrase, int bits
         for (std::size_t i = 0; i < sizeof buffer; ++i) {
             buffer[i] = static_cast<std::uint8_t>(phrase[i % phrase.size()]);
         }
+        const platform::CryptoFunctions* const crypto = platform::Crypto();
+        if (crypto == nullptr) {
+            return std::nullopt;
+        }
         std::uint8_t digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (EVP_Digest(buffer, sizeof buffer, digest, &length, EVP_md5(), nullptr) != 1 ||
+        if (crypto->EVP_Digest(buffer, sizeof buffer, digest, &length, crypto->EVP_md5(),
+                               nullptr) != 1 ||
             length < 13) {
             return std::nullopt;
         }
@@ -62,10 +67,12 @@ std::optional<Pmk> WpaPmk(std::string_view passphrase, std::string_view ssid) {
     if (passphrase.size() < 8 || passphrase.size() > 63 || ssid.empty() || ssid.size() > 32) {
         return std::nullopt;
     }
-    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()),
-                               reinterpret_cast<const unsigned char*>(ssid.data()),
-                               static_cast<int>(ssid.size()), 4096, static_cast<int>(pmk.size()),
-                               pmk.data()) != 1) {
+    const platform::CryptoFunctions* const crypto = platform::Crypto();
+    if (crypto == nullptr ||
+        crypto->PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()),
+                                       reinterpret_cast<const unsigned char*>(ssid.data()),
+                                       static_cast<int>(ssid.size()), 4096,
+                                       static_cast<int>(pmk.size()), pmk.data()) != 1) {
         return std::nullopt;
     }
     return pmk;
