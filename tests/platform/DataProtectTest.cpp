@@ -130,7 +130,6 @@ TEST(Base64, StrictDecoding) {
     EXPECT_EQ(platform::Base64Decode(platform::Base64Encode(bytes)), bytes);
 }
 
-
 bool CryptoLibraryMapped() {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
