@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFile>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
@@ -48,15 +47,12 @@ struct TApplication::Impl {
     std::vector<TCustomForm*> modal;
     std::thread fontLoader;
     std::vector<std::string> preparedFonts; // written by fontLoader
+    bool tahomaFound = false;
     std::thread busConnector;
 
-    void JoinFontLoader() {
-        if (fontLoader.joinable())
-            fontLoader.join();
-    }
-    void JoinBusConnector() {
-        if (busConnector.joinable())
-            busConnector.join();
+    static void Join(std::thread& thread) {
+        if (thread.joinable())
+            thread.join();
     }
 };
 
@@ -66,8 +62,8 @@ TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>
 // program destroys its forms before that (DestroyComponents at the end of
 // its entry point), and the Qt application is left to the process's end.
 TApplication::~TApplication() {
-    impl_->JoinFontLoader();
-    impl_->JoinBusConnector();
+    Impl::Join(impl_->fontLoader);
+    Impl::Join(impl_->busConnector);
     StopListening();
     DestroyComponents();
     if (handle_)
@@ -102,12 +98,18 @@ void TApplication::Initialize() {
     // Before anything measures text: Qt must not read its font list while
     // the loader still adds to fontconfig's.
     if (impl_->fontLoader.joinable()) {
-        impl_->JoinFontLoader();
+        Impl::Join(impl_->fontLoader);
+        impl_->tahomaFound = !impl_->preparedFonts.empty();
         vcl::detail::AdoptPreparedApplicationFonts(std::move(impl_->preparedFonts));
     }
     vcl::detail::StartMessagePump();
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    // Only where Tahoma is missing (or not looked for yet): Qt takes a
+    // substitute as a fallback family too, and then sorts every installed
+    // font for further fallbacks the first time it loads the font, which
+    // otherwise waits until a character is missing from it.
+    if (!impl_->tahomaFound)
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     TThread::SetMainThreadRunner([](std::function<void()> call) {
         vcl::detail::PostToMainThread([call] { vcl::detail::Guard(nullptr, call); });
     });

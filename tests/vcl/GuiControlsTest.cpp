@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QMouseEvent>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,26 @@ TEST(GuiControls, ProgramFontsOutliveARebuiltFontList) {
     EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma") << "lost when a font was added";
     EXPECT_TRUE(QFontDatabase::removeApplicationFont(id));
     EXPECT_EQ(QFontInfo(QFont("Tahoma")).family(), "Tahoma") << "lost when a font was removed";
+}
+
+// DejaVu Sans stands in for Tahoma only where Tahoma is missing: a
+// substitute would make Qt sort every installed font for fallbacks when it
+// first loads Tahoma, on the way to the first window. A character Tahoma
+// lacks still comes from a fallback font.
+TEST(GuiControls, TahomaIsSubstitutedOnlyWhereItIsMissing) {
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+        EXPECT_EQ(QFont::substitutes("Tahoma"), QStringList{"DejaVu Sans"});
+        return;
+    }
+    EXPECT_TRUE(QFont::substitutes("Tahoma").isEmpty());
+    QTextLayout layout(QString(QChar(0x2603)), QFont("Tahoma"));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_NE(runs[0].rawFont().familyName(), "Tahoma") << "no fallback for a missing character";
+    EXPECT_NE(runs[0].glyphIndexes().value(0), 0u);
 }
 
 namespace {
