@@ -38,8 +38,8 @@ struct FileText {
 // Reads the file whole when it is a regular file of at most maxBytes.
 FileText ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
-// The stamp of what path names now (following links); false when it cannot
-// be taken.
+// The stamp of what path names now (following links); false, with errno
+// set, when it cannot be taken.
 bool StampOf(const std::string& path, FileStamp& stamp);
 
 // One line that says why a file was not read ("... is not a regular file").

@@ -298,14 +298,19 @@ std::string TIniFile::TargetPath() const {
 std::shared_ptr<const IniDocument> TIniFile::Load() const {
     const std::string& path = fileName_.str();
     vcl::FileStamp stamp;
+    static const auto missing = std::make_shared<const IniDocument>();
     if (vcl::StampOf(path, stamp)) {
         if (auto doc = ParseCache::Instance().Find(path, stamp)) {
             return doc;
         }
+    } else if (errno == ENOENT) {
+        // Read as empty without trying to open it: a missing string file is
+        // asked for every text.
+        return missing;
     }
     vcl::FileText read = vcl::ReadRegularFile(path, MaxFileBytes);
     if (read.result == vcl::FileReadResult::Missing) {
-        return std::make_shared<const IniDocument>();
+        return missing;
     }
     if (read.result != vcl::FileReadResult::Ok) {
         Refuse(path, read);
