@@ -1,5 +1,6 @@
 #include "platform/DataProtect.h"
 #include "platform/Base64.h"
+#include "tests/support/ProcessMaps.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +132,7 @@ TEST(Base64, StrictDecoding) {
 }
 
 bool CryptoLibraryMapped() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("/libcrypto.so") != std::string::npos)
-            return true;
-    return false;
+    return testsupport::MappedFileContains("/libcrypto.so");
 }
 
 // The crypto library is opened by the first seal: a start that seals and

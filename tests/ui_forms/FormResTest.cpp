@@ -7,12 +7,12 @@
 
 #include "controls/QVBitmapBtn.h"
 #include "resources/SkinPictures.h"
+#include "tests/support/ProcessMaps.h"
 #include "ui/UFormRes.h"
 #include "vcl/Jpeg.h"
 
 #include <QWidget>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -30,11 +30,7 @@ TSize SizeOf(TImage* image) {
 
 // Whether an image-format plugin of Qt is loaded into this process.
 bool ImageFormatPluginLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("/imageformats/") != std::string::npos)
-            return true;
-    return false;
+    return testsupport::MappedFileContains("/imageformats/");
 }
 
 bool IsJpeg(TImage* image) {
