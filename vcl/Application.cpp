@@ -5,6 +5,7 @@
 
 #include "platform/Broadcast.h"
 #include "platform/DeviceEvents.h"
+#include "platform/ThreadPlacement.h"
 #include "platform/WinMessages.h"
 #include "vcl/ApplicationFonts.h"
 #include "vcl/Classes.h"
@@ -85,6 +86,7 @@ void TApplication::PrepareFonts() {
         impl->preparedFonts = vcl::detail::FindApplicationFontFiles();
         vcl::detail::AddApplicationFontsToFontconfig(impl->preparedFonts);
     });
+    platform::MoveOffCallersCpu(impl_->fontLoader);
 }
 
 void TApplication::Initialize() {
