@@ -93,13 +93,19 @@ TEST_F(SecuredNetworks, HomeWpa2JoinsWithItsPassPhraseOnly) {
     page->EdtPhrase->SetText("correct horse battery?");
     ASSERT_TRUE(page->LeavePage(nullptr, pdForward, pfFromSurvey));
     EXPECT_FALSE(Apply("Home-WPA2"));
-    EXPECT_NE(Value("LastApplyProf", "Ssid1"), "Home-WPA2") << "a failed join is not recorded";
+    // The adapter took the profile, so it is the user's last choice although
+    // the link did not come up; the engine records it after the library's
+    // verdict, which is why this waits.
+    ASSERT_TRUE(twin::ProcessUntil([&] { return Value("LastApplyProf", "Ssid1") == "Home-WPA2"; }));
+    const std::string refusedPhrase = Value("LastApplyProf", "WPAPassphrase");
 
     page->EnterPage(nullptr, pdForward, pfFromSurvey);
     page->EdtPhrase->SetText("correct horse battery");
     ASSERT_TRUE(page->LeavePage(nullptr, pdForward, pfFromSurvey));
     EXPECT_TRUE(Apply("Home-WPA2"));
-    ASSERT_TRUE(twin::ProcessUntil([&] { return Value("LastApplyProf", "Ssid1") == "Home-WPA2"; }));
+    ASSERT_TRUE(twin::ProcessUntil(
+        [&] { return Value("LastApplyProf", "WPAPassphrase") != refusedPhrase; }));
+    EXPECT_EQ(Value("LastApplyProf", "Ssid1"), "Home-WPA2");
     EXPECT_EQ(Value("LastApplyProf", "EncryptionMethod"), "6");
     EXPECT_EQ(Value("LastApplyProf", "WPAEncryptionType"), "2");
     EXPECT_EQ(Value("LastApplyProf", "AuthenticationMode"), "7");
