@@ -320,6 +320,10 @@ void TFormMain::PBoxBGPaint(TObject*) {
 
 void TFormMain::BtnSoftAPClick(TObject* Sender) {
     const int newMode = Sender == BtnSoftAP ? 1 : 0;
+    if (AttachingFlag) {
+        ModeAskedWhileAttaching = newMode;
+        return;
+    }
     if (newMode == OperateMode)
         return;
     CNICAdapter* const engine = Adapter.get();

@@ -101,6 +101,10 @@ public:
     TImage* PageBackground = nullptr; // belongs to the skin form
     bool ClosingFlag = false;
     bool DetachingFlag = false;
+    // Set while AttachDevice runs: it lets pending messages through when it
+    // switches the mode, and a mode button clicked then waits for the attach.
+    bool AttachingFlag = false;
+    int ModeAskedWhileAttaching = -1;
     std::unique_ptr<TDevInfo> SelectedDevice;
     std::unique_ptr<CNICAdapter> Adapter;
 
@@ -131,6 +135,7 @@ public:
     // Device life cycle.
     void DeviceEvent(int kind);
     void AttachDevice(const TDevInfo* device);
+    void AttachSelectedDevice();
     void DetachDevice();
     void ReleaseDevice();
 

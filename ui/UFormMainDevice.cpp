@@ -9,6 +9,7 @@
 #include "core/WLRecords.h"
 
 #include <cstring>
+#include <utility>
 
 int ValidOperateMode(int mode) {
     return mode == 1 ? 1 : 0;
@@ -84,6 +85,26 @@ void TFormMain::AttachDevice(const TDevInfo* device) {
     SelectedDevice = std::make_unique<TDevInfo>(*device);
     DebugLog("Select Dev: <%s><%s><%s>", TextField(SelectedDevice->Desc).c_str(),
              TextField(SelectedDevice->HWID).c_str(), TextField(SelectedDevice->Index).c_str());
+    {
+        struct Attaching {
+            bool& flag;
+            explicit Attaching(bool& f) : flag(f) { flag = true; }
+            ~Attaching() { flag = false; }
+        } attaching{AttachingFlag};
+        ModeAskedWhileAttaching = -1;
+        AttachSelectedDevice();
+    }
+    // A mode button clicked while the attach let messages through is taken
+    // now, with the AP profile loaded and the buttons in their attached state;
+    // taken then, it would have applied an AP profile not loaded yet and been
+    // undone by the rest of the attach.
+    const int asked = std::exchange(ModeAskedWhileAttaching, -1);
+    TTrifaceBtn* const button = asked == 1 ? BtnSoftAP : BtnStation;
+    if (asked >= 0 && button->Enabled())
+        BtnSoftAPClick(button);
+}
+
+void TFormMain::AttachSelectedDevice() {
     if (!Adapter) {
         if (seams_.MakeAdapter)
             Adapter = seams_.MakeAdapter(sink_.get(), *SelectedDevice, StartFlags);

@@ -6,6 +6,8 @@
 #include "ui/UFormRes.h"
 #include "vcl/Forms.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <fstream>
 
@@ -300,6 +302,30 @@ TEST_F(MainWindow, ModeButtonsSwitchModeAndStoreIt) {
     Took(form->FrameAPInfo1);
     form->BtnSoftAP->Click(); // already in AP mode
     EXPECT_TRUE(Took(form->FrameAPInfo1).empty());
+}
+
+// Switching the mode lets pending messages through, so a mode button clicked
+// just after the adapter appeared is handled in the middle of the attach. It
+// must not apply an AP profile that is not loaded yet, nor be undone by the
+// rest of the attach.
+TEST_F(MainWindow, ModeClickedDuringTheAttachIsTakenOnceAttached) {
+    engine.Settings("[Setting]\nEnableSoftAP=1\n");
+    Create(0);
+    detected = {Dev("HWID_A")};
+    PostMessage(form->Handle(), NotifyMsg, static_cast<WPARAM>(ncDeviceEvent), deListChanged);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { form->BtnSoftAP->Click(); }, Qt::QueuedConnection);
+    ProcessEvents();
+
+    ASSERT_NE(form->Adapter, nullptr);
+    EXPECT_EQ(form->OperateMode, 1);
+    EXPECT_TRUE(form->LbAPInfo->Visible());
+    EXPECT_NE(engine.SettingsText().find("OperateMode=1"), std::string::npos);
+    WLProfile pending{};
+    ASSERT_TRUE(form->Adapter->PendingPoint.CopyOut(&pending));
+    EXPECT_EQ(pending.FuncMode, 1) << "the station profile was applied after the click";
+    EXPECT_STRNE(pending.ProfileName, "") << "an AP profile not loaded yet was applied";
+    EXPECT_STREQ(pending.ProfileName, GlobalVar.APProf.ProfileName);
 }
 
 namespace {
