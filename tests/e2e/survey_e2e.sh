@@ -14,7 +14,10 @@ e2e_start /UI
 e2e_wait_window
 e2e_wait_log 'Select Dev'
 e2e_wait_simlog 'initial:'
-profiles="$(e2e_setting "$section" ProfCount)"
+# The private world holds no profile: the attach stores the default one, and
+# only after "Select Dev" is logged.
+e2e_wait_setting "$section" ProfCount 1
+profiles=1
 
 e2e_click 437 82 # Site Survey tab: a new scan, read 3 s later
 e2e_shot survey_scanning
