@@ -320,8 +320,8 @@ void TFormMain::PBoxBGPaint(TObject*) {
 
 void TFormMain::BtnSoftAPClick(TObject* Sender) {
     const int newMode = Sender == BtnSoftAP ? 1 : 0;
-    if (AttachingFlag) {
-        ModeAskedWhileAttaching = newMode;
+    if (attaching_) {
+        modeAskedWhileAttaching_ = newMode;
         return;
     }
     if (newMode == OperateMode)

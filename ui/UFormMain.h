@@ -101,10 +101,6 @@ public:
     TImage* PageBackground = nullptr; // belongs to the skin form
     bool ClosingFlag = false;
     bool DetachingFlag = false;
-    // Set while AttachDevice runs: it lets pending messages through when it
-    // switches the mode, and a mode button clicked then waits for the attach.
-    bool AttachingFlag = false;
-    int ModeAskedWhileAttaching = -1;
     std::unique_ptr<TDevInfo> SelectedDevice;
     std::unique_ptr<CNICAdapter> Adapter;
 
@@ -135,7 +131,6 @@ public:
     // Device life cycle.
     void DeviceEvent(int kind);
     void AttachDevice(const TDevInfo* device);
-    void AttachSelectedDevice();
     void DetachDevice();
     void ReleaseDevice();
 
@@ -198,8 +193,15 @@ private:
     // then hidden.
     void StartPage(TPropertyPageFrame* page);
 
+    // The steps of AttachDevice once the device is selected.
+    void AttachSelectedDevice();
+
     FormMainSeams seams_;
     bool hiddenPagesMade_ = false;
+    // Set while AttachDevice runs: it lets pending messages through when it
+    // switches the mode, and a mode button clicked then waits for the attach.
+    bool attaching_ = false;
+    int modeAskedWhileAttaching_ = -1;
     std::unique_ptr<Sink> sink_;
     std::unique_ptr<CThrdDetect> detect_;
 };

@@ -11,6 +11,16 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// Clears a flag however the scope ends.
+struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+};
+
+} // namespace
+
 int ValidOperateMode(int mode) {
     return mode == 1 ? 1 : 0;
 }
@@ -86,19 +96,16 @@ void TFormMain::AttachDevice(const TDevInfo* device) {
     DebugLog("Select Dev: <%s><%s><%s>", TextField(SelectedDevice->Desc).c_str(),
              TextField(SelectedDevice->HWID).c_str(), TextField(SelectedDevice->Index).c_str());
     {
-        struct Attaching {
-            bool& flag;
-            explicit Attaching(bool& f) : flag(f) { flag = true; }
-            ~Attaching() { flag = false; }
-        } attaching{AttachingFlag};
-        ModeAskedWhileAttaching = -1;
+        attaching_ = true;
+        const ClearOnExit attached{attaching_};
+        modeAskedWhileAttaching_ = -1; // none left from an attach that failed
         AttachSelectedDevice();
     }
     // A mode button clicked while the attach let messages through is taken
     // now, with the AP profile loaded and the buttons in their attached state;
     // taken then, it would have applied an AP profile not loaded yet and been
     // undone by the rest of the attach.
-    const int asked = std::exchange(ModeAskedWhileAttaching, -1);
+    const int asked = std::exchange(modeAskedWhileAttaching_, -1);
     TTrifaceBtn* const button = asked == 1 ? BtnSoftAP : BtnStation;
     if (asked >= 0 && button->Enabled())
         BtnSoftAPClick(button);
@@ -166,10 +173,7 @@ void TFormMain::DetachDevice() {
 
 void TFormMain::ReleaseDevice() {
     // However the release ends, device notices are taken again afterwards.
-    struct ClearDetaching {
-        bool& flag;
-        ~ClearDetaching() { flag = false; }
-    } clear{DetachingFlag};
+    const ClearOnExit clear{DetachingFlag};
     if (!SelectedDevice)
         return;
     AttachPages(Adapter.get(), akDetach, OperateMode);
