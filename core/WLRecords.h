@@ -8,6 +8,14 @@
 
 #include <cstddef>
 
+// Whether a profile kind (a profile's FuncMode, the main window's operate
+// mode, the parameter of the apply and list notices) is the soft access
+// point's: exactly pkAP; any other value counts as a station kind, as the
+// profile store and the stored operate mode read it.
+constexpr bool IsAPKind(int kind) {
+    return kind == pkAP;
+}
+
 // Writes text into a zero-ended field of N bytes: at most N - 1 bytes, never
 // splitting a UTF-8 sequence, the rest of the field zeroed.
 template <std::size_t N> void SetTextField(char (&field)[N], const AnsiString& text) {

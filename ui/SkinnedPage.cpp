@@ -3,16 +3,16 @@
 #include "ui/SkinnedPage.h"
 
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "vcl/Forms.h"
 #include "vcl/Messages.h"
-#include "vendor/include/VantorWLTypes.h"
 
 TSkinnedPage::TSkinnedPage(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, 595, 317);
+    SetBounds(0, 0, PageWidth, PageHeight);
     ImgBG = new TImage(this);
     ImgBG->SetName("ImgBG");
     ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, 595, 317);
+    ImgBG->SetBounds(0, 0, PageWidth, PageHeight);
 }
 
 void TSkinnedPage::WndProc(TMessage& message) {
@@ -36,7 +36,11 @@ bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, i
 }
 
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode) {
-    return kind == akAttach && adapter && (operateMode & 1) == pkStation;
+    return kind == akAttach && adapter && !IsAPKind(operateMode);
+}
+
+bool IsAPAttach(const CNICAdapter* adapter, int kind, int operateMode) {
+    return kind == akAttach && adapter && IsAPKind(operateMode);
 }
 
 LRESULT SendToMainForm(int code, int param) {

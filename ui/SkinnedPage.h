@@ -8,6 +8,9 @@ class CNICAdapter;
 
 class TSkinnedPage : public TPropertyPageFrame {
 public:
+    static constexpr int PageWidth = 595;
+    static constexpr int PageHeight = 317;
+
     // 595 x 317 with the background image at 0, 0, lowest on the page.
     explicit TSkinnedPage(TComponent* AOwner);
     TImage* ImgBG = nullptr;
@@ -23,6 +26,8 @@ protected:
 // An attach call a station page keeps the engine of: attach, with an
 // engine, in station mode.
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode);
+// The same for an AP page: attach, with an engine, in AP mode.
+bool IsAPAttach(const CNICAdapter* adapter, int kind, int operateMode);
 
 // NotifyMsg handled at once by the application's main form; 0 without one.
 LRESULT SendToMainForm(int code, int param);

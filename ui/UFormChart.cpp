@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "platform/WinSync.h"
 #include "ui/PageKit.h"
 #include "ui/PropertyPageFrameUnit.h"
@@ -151,7 +152,7 @@ void TFormChart::AdapterNotify(CNICAdapter*, int code, int param) {
         return;
     if (code == ncStatus)
         Sample();
-    else if (code == ncApplyStart && (param & 1) == 0)
+    else if (code == ncApplyStart && !IsAPKind(param))
         Reset();
 }
 

@@ -61,7 +61,6 @@ protected:
     void SetUp() override {
         APPageFixture::SetUp();
         page = new TFrameAPFilter(holder.get());
-        page->FilterSupported = [this] { return supported; };
         Host(page);
     }
     void Attach() {
@@ -80,7 +79,6 @@ protected:
         return nullptr;
     }
     TFrameAPFilter* page = nullptr;
-    bool supported = true;
 };
 
 TEST_F(APFilterPage, LoadsTheFilterOfTheAPProfile) {
@@ -192,16 +190,6 @@ TEST_F(APFilterPage, TheFirstFieldCorrectsWhatIsTyped) {
     SelectType(mfAccept);
     page->Edt[0]->SetText("0a1g");
     EXPECT_EQ(page->Edt[0]->Text(), "0A10");
-}
-
-TEST_F(APFilterPage, WithoutTheLibrarysFilterThePageStaysDisabledAndSaysSo) {
-    supported = false;
-    Attach();
-    EXPECT_TRUE(page->LbNoFilter->Visible());
-    EXPECT_FALSE(page->CmbType->Enabled());
-    EXPECT_FALSE(page->BtnSave->Enabled());
-    page->AttachAdapter(adapter.get(), akDetach, pkAP);
-    EXPECT_FALSE(page->LbNoFilter->Visible());
 }
 
 TEST_F(APFilterPage, TheSystemServiceTakingTheAdapterResetsAndGivingItBackReloads) {

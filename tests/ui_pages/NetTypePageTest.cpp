@@ -190,5 +190,5 @@ TEST_F(NetTypePage, DetachStopsTheScanAndEmptiesThePage) {
     EXPECT_FALSE(page->TimerSurvey->Enabled());
     EXPECT_EQ(page->LvSite->Items()->Count(), 0);
     EXPECT_FALSE(page->BtnScan->Enabled());
-    EXPECT_EQ(page->Adapter(), nullptr);
+    EXPECT_EQ(page->Adapter, nullptr);
 }

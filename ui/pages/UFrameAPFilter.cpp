@@ -4,9 +4,10 @@
 #include "ui/pages/UFrameAPFilter.h"
 
 #include "core/UNICAdapter.h"
-#include "core/Ucorvellib.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
 #include "ui/pages/APProfileSave.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int kButtonsRightEdge = 541;
-constexpr int kButtonGap = 8;
-constexpr int kWarningBox = 0x30;
 // Unfilled places show as '_', so a partly typed address can be seen and is
 // never read as zeros.
 constexpr const char* kAddressMask = " >aa:aa:aa:aa:aa:aa<;0;_";
@@ -31,43 +30,15 @@ bool IsHexDigit(char c) {
     return c != '\0' && std::strchr(kHexDigits, c) != nullptr;
 }
 
-// The template with its first "%s" replaced by value, as text.
-AnsiString ReplaceFirstPlaceholder(const AnsiString& templ, const AnsiString& value) {
-    std::string text = templ.str();
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value.str());
-    return AnsiString(text);
-}
-
-bool LibraryHasFilter() {
-    return OrvelLib.VantorWL_GetAPFilterMode != nullptr &&
-           OrvelLib.VantorWL_SetAPFilterMode != nullptr &&
-           OrvelLib.VantorWL_GetAPFilterList != nullptr &&
-           OrvelLib.VantorWL_SetAPFilterList != nullptr;
-}
-
 } // namespace
 
-TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TAPPageFrame(AOwner) {
-    LbFilter = AddLabel("LbFilter", 33, 44, 536, 16, "MAC Filter");
-    LbFilter->Font()->SetName("Arial");
-    LbFilter->Font()->SetHeight(-13);
-    LbFilter->Font()->SetColor(clWhite);
-    LbType = AddLabel("LbType", 49, 75, 120, 13, "Filter Type");
-    LbAddr = AddLabel("LbAddr", 49, 96, 120, 13, "Filter MAC Address");
-    LbNoFilter = AddLabel("LbNoFilter", 49, 265, 360, 13,
-                          "The adapter does not offer a MAC filter for its access point.");
-    LbNoFilter->Font()->SetStyle(0);
-    LbNoFilter->SetVisible(false);
+TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbFilter = AddPageLabel(this, "LbFilter", 33, 44, 536, 16, "MAC Filter", PageLabelKind::Title);
+    LbType = AddPageLabel(this, "LbType", 49, 75, 120, 13, "Filter Type", PageLabelKind::Caption);
+    LbAddr =
+        AddPageLabel(this, "LbAddr", 49, 96, 120, 13, "Filter MAC Address", PageLabelKind::Caption);
 
-    CmbType = new TComboBox(this);
-    CmbType->SetName("CmbType");
-    CmbType->SetStyle(csDropDownList); // before the parent: no edit made for nothing
-    CmbType->SetParent(this);
-    CmbType->SetBounds(176, 71, 145, 21);
-    CmbType->Font()->SetName("Tahoma");
-    CmbType->Font()->SetHeight(-11);
+    CmbType = AddPageCombo(this, "CmbType", 176, 71, 0, 145);
     CmbType->OnSelect = [this](TObject* sender) { CmbTypeSelect(sender); };
 
     CreateAddressFields();
@@ -79,8 +50,8 @@ void TFrameAPFilter::CreateAddressFields() {
         const bool left = i < AddressCount / 2;
         const int row = i % (AddressCount / 2);
         const AnsiString number = IntToStr(i + 1);
-        Lb[i] = AddLabel(("Lb" + number).c_str(), left ? 168 : 353, 96 + 20 * row, 20, 13,
-                         number.c_str());
+        Lb[i] = AddPageLabel(this, ("Lb" + number).c_str(), left ? 168 : 353, 96 + 20 * row, 20, 13,
+                             number.c_str(), PageLabelKind::Caption);
         Lb[i]->SetAlignment(taRightJustify);
 
         auto* edit = new TMaskEdit(this);
@@ -98,20 +69,11 @@ void TFrameAPFilter::CreateAddressFields() {
 }
 
 void TFrameAPFilter::CreateButtons() {
-    BtnSave = new TQVBitmapBtn(this);
-    BtnSave->SetName("BtnSave");
-    BtnSave->SetParent(this);
-    BtnSave->SetBounds(417, 261, 58, 21);
-    BtnSave->SetNoFocusRect(true);
-    BtnSave->SetAutoShape(true);
-    BtnSave->SetTabStop(false);
+    BtnSave = AddPageButton(this, "BtnSave", 417, 261);
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
-    BtnCancel = new TQVBitmapBtn(this);
-    BtnCancel->SetName("BtnCancel");
-    BtnCancel->SetParent(this);
-    BtnCancel->SetBounds(483, 261, 58, 21);
-    BtnCancel->SetNoFocusRect(true);
-    BtnCancel->SetAutoShape(true);
+    BtnCancel = AddPageButton(this, "BtnCancel", 483, 261);
+    // Cancel, unlike Save, is reached with the Tab key.
+    BtnCancel->SetTabStop(true);
     BtnCancel->OnClick = [this](TObject* sender) { BtnCancelClick(sender); };
 }
 
@@ -119,20 +81,16 @@ void TFrameAPFilter::InitPage() {
     LoadTexts("FrameAPFilter");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrAPFilter->Picture());
-        SetSkinFaces(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn,
-                     true);
-        SetSkinFaces(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancel,
-                     FormRes->ImgBtnCancelOn, true);
+        SkinPageButton(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn);
+        SkinPageButton(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancelOn);
         AddMarkImage(LbType, FormRes->ImgMark);
         AddMarkImage(LbAddr, FormRes->ImgMark);
     }
-    BtnCancel->SetLeft(kButtonsRightEdge - BtnCancel->Width());
-    BtnSave->SetLeft(BtnCancel->Left() - BtnSave->Width() - kButtonGap);
+    AlignButtonsRight({BtnSave, BtnCancel}, kButtonsRightEdge);
     CmbType->Items()->Clear();
     const char* const types[] = {"Disable", "Accept", "Reject"};
     for (int value = mfDisable; value <= mfReject; ++value)
-        CmbType->Items()->AddObject(GlobalVar.TextRead("FrameAPFilter", types[value], types[value]),
-                                    reinterpret_cast<void*>(static_cast<std::intptr_t>(value)));
+        AddItem(CmbType, GlobalVar.TextRead("FrameAPFilter", types[value], types[value]), value);
     ResetPage();
     TPropertyPageFrame::InitPage();
 }
@@ -149,19 +107,18 @@ void TFrameAPFilter::ResetPage() {
 }
 
 bool TFrameAPFilter::EnterPage(TPropertyPageFrame* from, int kind, int param) {
-    if (Adapter != nullptr && !Adapter->EnableZeroCfg && Supported())
+    if (Adapter != nullptr && !Adapter->EnableZeroCfg)
         LoadFilter();
     return TPropertyPageFrame::EnterPage(from, kind, param);
 }
 
 void TFrameAPFilter::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
     if (kind == akAttach) {
-        if (adapter == nullptr || (operateMode & 1) != pkAP)
+        if (!IsAPAttach(adapter, kind, operateMode))
             return;
         SetAdapter(adapter);
     } else if (kind == akDetach) {
         ResetPage();
-        LbNoFilter->SetVisible(false);
         Adapter = nullptr;
     }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
@@ -173,10 +130,6 @@ void TFrameAPFilter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     if (code == ncZeroCfg)
         SetWZCMode(param == 1);
     TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
-bool TFrameAPFilter::Supported() const {
-    return FilterSupported ? FilterSupported() : LibraryHasFilter();
 }
 
 void TFrameAPFilter::SetAdapter(CNICAdapter* adapter) {
@@ -193,11 +146,6 @@ void TFrameAPFilter::SetWZCMode(bool on) {
 }
 
 void TFrameAPFilter::Activate() {
-    // Without the library's filter the page stays disabled and says why.
-    const bool supported = Supported();
-    LbNoFilter->SetVisible(!supported);
-    if (!supported)
-        return;
     CmbType->SetEnabled(true);
     LoadFilter();
     BtnSave->SetEnabled(true);
@@ -205,16 +153,12 @@ void TFrameAPFilter::Activate() {
 }
 
 int TFrameAPFilter::SelectedType() const {
-    const int index = CmbType->ItemIndex();
-    if (index < 0)
-        return mfDisable;
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(CmbType->Items()->Objects(index)));
+    return SelectedItemValue(CmbType, mfDisable);
 }
 
 void TFrameAPFilter::LoadFilter() {
     const WLProfile& profile = GlobalVar.APProf;
-    if (!ComboSelectByData(CmbType, profile.APMacFilterMode))
-        CmbType->SetItemIndex(CmbType->Items()->Count() > 0 ? 0 : -1);
+    SelectValueOrFirst(CmbType, profile.APMacFilterMode);
     CmbTypeSelect(CmbType);
     static constexpr MacBytes kNoEntry = {};
     for (int i = 0; i < AddressCount; ++i) {
@@ -247,8 +191,7 @@ void TFrameAPFilter::BtnSaveClick(TObject*) {
         if (TextToMac(Edt[i]->Text(), mac) == MacField::Invalid) {
             const AnsiString templ =
                 GlobalVar.TextRead("Message", "ErMacAddr", kInvalidAddressText);
-            GlobalVar.ShowMsgBox(this, ReplaceFirstPlaceholder(templ, IntToStr(i + 1)),
-                                 kWarningBox);
+            GlobalVar.ShowMsgBox(this, FillPlaceholder(templ, IntToStr(i + 1)), MB_ICONEXCLAMATION);
             if (Edt[i]->CanFocus())
                 Edt[i]->SetFocus();
             return;

@@ -6,16 +6,15 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/pages/APPageFrame.h"
+#include "ui/SkinnedPage.h"
 #include "vcl/Mask.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class CNICAdapter;
 
-class TFrameAPFilter : public TAPPageFrame {
+class TFrameAPFilter : public TSkinnedPage {
 public:
     static constexpr int AddressCount = 16;
     using MacBytes = std::uint8_t[6];
@@ -26,8 +25,6 @@ public:
     TEllipsisLabel* LbFilter = nullptr;
     TEllipsisLabel* LbType = nullptr;
     TEllipsisLabel* LbAddr = nullptr;
-    // Says that the adapter's library has no MAC filter; shown only then.
-    TEllipsisLabel* LbNoFilter = nullptr;
     // Lb[i] and Edt[i] are Lb<i+1> and Edt<i+1>.
     std::array<TEllipsisLabel*, AddressCount> Lb{};
     std::array<TMaskEdit*, AddressCount> Edt{};
@@ -36,9 +33,6 @@ public:
     TQVBitmapBtn* BtnCancel = nullptr;
 
     CNICAdapter* Adapter = nullptr;
-    // Whether the adapter's library offers the MAC filter of the soft
-    // access point (default: the program's library binding is asked).
-    std::function<bool()> FilterSupported;
 
     void InitPage() override;
     void ResetPage() override;
@@ -72,7 +66,6 @@ private:
     void CreateButtons();
     // Controls enabled and filled from the AP profile in use.
     void Activate();
-    bool Supported() const;
     // The selected filter type, mfDisable when none is selected.
     int SelectedType() const;
 };
