@@ -23,16 +23,25 @@ void TSkinnedPage::WndProc(TMessage& message) {
     TPropertyPageFrame::WndProc(message);
 }
 
-bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
-                                     int operateMode) {
+bool TSkinnedPage::HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep) {
     if (kind == akDetach) {
         ResetPage();
         held = nullptr;
-    } else if (IsStationAttach(adapter, kind, operateMode)) {
+    } else if (keep) {
         held = adapter;
         return true;
     }
     return false;
+}
+
+bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
+                                     int operateMode) {
+    return HoldEngine(held, adapter, kind, IsStationAttach(adapter, kind, operateMode));
+}
+
+bool TSkinnedPage::HoldAPEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
+                                int operateMode) {
+    return HoldEngine(held, adapter, kind, IsAPAttach(adapter, kind, operateMode));
 }
 
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode) {

@@ -18,9 +18,13 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
-    // The engine member of a page that works in station mode only: kept on
-    // a station attach (true), reset page and forgotten on detach.
+    // The engine member of a page that works in one operate mode only: kept
+    // on an attach in that mode (true), reset page and forgotten on detach.
     bool HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
+    bool HoldAPEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
+
+private:
+    bool HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep);
 };
 
 // An attach call a station page keeps the engine of: attach, with an

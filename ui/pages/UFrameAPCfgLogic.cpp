@@ -59,14 +59,11 @@ bool TFrameAPCfg::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameAPCfg::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (adapter == nullptr || (operateMode & 1) != pkAP)
-            return;
+    // An attach in station mode leaves the page alone, the base included.
+    if (kind == akAttach && !IsAPAttach(adapter, kind, operateMode))
+        return;
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 

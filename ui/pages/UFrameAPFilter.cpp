@@ -113,14 +113,11 @@ bool TFrameAPFilter::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameAPFilter::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (!IsAPAttach(adapter, kind, operateMode))
-            return;
+    // An attach in station mode leaves the page alone, the base included.
+    if (kind == akAttach && !IsAPAttach(adapter, kind, operateMode))
+        return;
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 

@@ -105,13 +105,8 @@ void TFrameAPInfo::ResetPage() {
 }
 
 void TFrameAPInfo::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (IsAPAttach(adapter, kind, operateMode))
-            SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
+        SetAdapter(adapter);
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
