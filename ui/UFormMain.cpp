@@ -278,7 +278,7 @@ void TFormMain::SetOperateMode(int mode) {
     OperateMode = mode;
     const bool ap = IsAPKind(mode);
     for (TTrifaceLabel* tab : {LbLinkInfo, LbSiteSurvey, LbProfile, LbAdapter})
-        tab->SetVisible(mode == 0);
+        tab->SetVisible(!ap);
     for (TTrifaceLabel* tab : {LbAPInfo, LbAPCfg, LbAPFilter})
         tab->SetVisible(ap);
     if (FormRes) {

@@ -192,7 +192,7 @@ void TFrameAPInfo::UpdateStatus() {
 }
 
 AnsiString TFrameAPInfo::MacText(const TMacAddress& a) {
-    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+    return MacAddressText(a);
 }
 
 int TFrameAPInfo::FindMac(const AnsiString& text, const TStationList& list) {

@@ -17,11 +17,6 @@ constexpr int kValueRightEdge = 577;
 constexpr int kSurveyDelay = 3000; // ms from a scan request to reading its result
 constexpr const char* kEditingProfile = "(EditingProfile)";
 
-AnsiString MacText(const std::uint8_t (&mac)[6]) {
-    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
-                           mac[5]);
-}
-
 AnsiString LocalTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -274,7 +269,7 @@ void TFrameSurvey::ShowSiteInfo(const NDIS_WLAN_BSSID_EX& entry) {
     }
     LblChannel->SetCaption(AnsiString::Fmt("%d", ChannelOf(entry)));
     LblEncry->SetCaption(GlobalVar.SecurityCodeText(static_cast<int>(entry.Privacy)));
-    LblMAC->SetCaption(MacText(entry.MacAddress));
+    LblMAC->SetCaption(MacAddressText(entry.MacAddress));
 }
 
 void TFrameSurvey::LvSiteColumnClick(TObject*, TListColumn* Column) {
