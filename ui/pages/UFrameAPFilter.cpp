@@ -9,7 +9,6 @@
 #include "ui/PageKit.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
-#include "ui/UtilityGui.h"
 #include "ui/pages/APProfileSave.h"
 
 #include <algorithm>
