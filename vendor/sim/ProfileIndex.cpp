@@ -60,6 +60,14 @@ void ProfileIndex::Reset(const std::string& folder) {
     settled_ = false;
 }
 
+std::optional<ProfileIndex::Stamp> ProfileIndex::StampOf(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
+}
+
 bool ProfileIndex::Settled(const Stamp& stamp, const timespec& listedAt) const {
     const std::int64_t newest = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
     const bool coarse = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
@@ -80,10 +88,8 @@ const std::vector<ProfileIndex::Entry>& ProfileIndex::Current() {
             Reread(changes.names);
         }
     } else {
-        struct stat st {};
-        if (!settled_ || ::stat(folder_.c_str(), &st) != 0 ||
-            !(Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink} ==
-              stamp_)) {
+        const auto stamp = StampOf(folder_);
+        if (!settled_ || !stamp || !(*stamp == stamp_)) {
             List();
         }
     }
@@ -105,16 +111,13 @@ void ProfileIndex::List() {
             watch_.reset();
         }
     }
-    // Without a watch: the time, then the stamp, then the listing, so a
-    // change after the listing gives the folder a stamp unlike this one.
+    // Without a watch: the time, then the stamp, then the listing, so that
+    // a change after the stamp was taken gives the folder another one.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    struct stat st {};
-    settled_ = false;
-    if (::stat(folder_.c_str(), &st) == 0) {
-        stamp_ = Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
-        settled_ = Settled(stamp_, now);
-    }
+    const auto stamp = StampOf(folder_);
+    stamp_ = stamp.value_or(Stamp{});
+    settled_ = stamp && Settled(*stamp, now);
 
     entries_.clear();
     std::set<std::string> present;

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -59,6 +60,7 @@ private:
         timespec modified{};
     };
 
+    static std::optional<Stamp> StampOf(const std::string& folder);
     bool Settled(const Stamp& stamp, const timespec& listedAt) const;
     void List();
     void Reread(const std::vector<std::string>& files);
