@@ -106,10 +106,9 @@ bool DrawsBoldFromStrike(std::string_view family, int pixelSize) {
     if (pixelSize < 0 || static_cast<std::size_t>(pixelSize) >= BoldStrikes().size() ||
         !BoldStrikes().test(static_cast<std::size_t>(pixelSize)))
         return false;
-    return std::equal(family.begin(), family.end(), kProgramFamily.begin(), kProgramFamily.end(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == b;
-                      });
+    return std::equal(
+        family.begin(), family.end(), kProgramFamily.begin(), kProgramFamily.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 } // namespace vcl::detail

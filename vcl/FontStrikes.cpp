@@ -41,28 +41,31 @@ public:
         return data_[at];
     }
 
-    // The table of that tag, when the directory names one that lies inside
-    // the data.
-    std::optional<Table> Find(const char (&tag)[5]) const {
+    // A TrueType font (0x00010000, or the old Apple tag) whose every table
+    // lies inside the data: anything else is damaged or cut short.
+    bool Whole() const {
         const auto version = U32(0);
         const auto count = U16(4);
-        // TrueType outlines (0x00010000) or the old Apple tag.
         if (!version || !count || (*version != 0x00010000u && *version != 0x74727565u))
-            return std::nullopt;
-        const std::uint32_t wanted = static_cast<std::uint32_t>(
-            tag[0] << 24 | tag[1] << 16 | tag[2] << 8 | tag[3]);
+            return false;
         for (std::size_t i = 0; i < *count; ++i) {
+            const auto offset = U32(12 + 16 * i + 8);
+            const auto length = U32(12 + 16 * i + 12);
+            if (!offset || !length || *offset > data_.size() || data_.size() - *offset < *length)
+                return false;
+        }
+        return true;
+    }
+
+    // The table of that tag; only for a whole font.
+    std::optional<Table> Find(const char (&tag)[5]) const {
+        const std::uint32_t wanted =
+            static_cast<std::uint32_t>(tag[0] << 24 | tag[1] << 16 | tag[2] << 8 | tag[3]);
+        const std::size_t count = U16(4).value_or(0);
+        for (std::size_t i = 0; i < count; ++i) {
             const std::size_t record = 12 + 16 * i;
-            const auto name = U32(record);
-            const auto offset = U32(record + 8);
-            const auto length = U32(record + 12);
-            if (!name || !offset || !length)
-                return std::nullopt;
-            if (*name != wanted)
-                continue;
-            if (*offset > data_.size() || data_.size() - *offset < *length)
-                return std::nullopt;
-            return Table{*offset, *length};
+            if (U32(record) == wanted)
+                return Table{*U32(record + 8), *U32(record + 12)};
         }
         return std::nullopt;
     }
@@ -109,6 +112,8 @@ PixelSizes MonoStrikes(const SfntReader& font) {
 FontFaceStrikes ReadFontFaceStrikes(std::span<const std::uint8_t> data) {
     const SfntReader font(data);
     FontFaceStrikes strikes;
+    if (!font.Whole())
+        return strikes;
     strikes.bold = IsBold(font);
     strikes.monoStrikes = MonoStrikes(font);
     return strikes;
@@ -118,8 +123,8 @@ FontFaceStrikes ReadFontFileStrikes(const std::string& path) {
     const FileText read = ReadRegularFile(path, kMaxFontFileBytes);
     if (read.result != FileReadResult::Ok)
         return {};
-    return ReadFontFaceStrikes(std::span(reinterpret_cast<const std::uint8_t*>(read.text.data()),
-                                         read.text.size()));
+    return ReadFontFaceStrikes(
+        std::span(reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()));
 }
 
 } // namespace vcl::detail

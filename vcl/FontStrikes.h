@@ -16,7 +16,7 @@ namespace vcl::detail {
 using PixelSizes = std::bitset<128>;
 
 struct FontFaceStrikes {
-    bool bold = false;     // weight class 700 and above (or the bold style bit)
+    bool bold = false;      // weight class 700 and above (or the bold style bit)
     PixelSizes monoStrikes; // sizes with a one-bit strike
 };
 
