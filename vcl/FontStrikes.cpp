@@ -27,13 +27,12 @@ public:
     std::optional<std::uint32_t> U32(std::size_t at) const {
         if (at > data_.size() || data_.size() - at < 4)
             return std::nullopt;
-        return static_cast<std::uint32_t>(data_[at] << 24 | data_[at + 1] << 16 |
-                                          data_[at + 2] << 8 | data_[at + 3]);
+        return std::uint32_t{U16(at).value()} << 16 | U16(at + 2).value();
     }
     std::optional<std::uint16_t> U16(std::size_t at) const {
         if (at > data_.size() || data_.size() - at < 2)
             return std::nullopt;
-        return static_cast<std::uint16_t>(data_[at] << 8 | data_[at + 1]);
+        return static_cast<std::uint16_t>(unsigned{data_[at]} << 8 | data_[at + 1]);
     }
     std::optional<std::uint8_t> U8(std::size_t at) const {
         if (at >= data_.size())
@@ -59,13 +58,14 @@ public:
 
     // The table of that tag; only for a whole font.
     std::optional<Table> Find(const char (&tag)[5]) const {
-        const std::uint32_t wanted =
-            static_cast<std::uint32_t>(tag[0] << 24 | tag[1] << 16 | tag[2] << 8 | tag[3]);
+        std::uint32_t wanted = 0;
+        for (int i = 0; i < 4; ++i)
+            wanted = wanted << 8 | static_cast<unsigned char>(tag[i]);
         const std::size_t count = U16(4).value_or(0);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t record = 12 + 16 * i;
             if (U32(record) == wanted)
-                return Table{*U32(record + 8), *U32(record + 12)};
+                return Table{U32(record + 8).value_or(0), U32(record + 12).value_or(0)};
         }
         return std::nullopt;
     }
