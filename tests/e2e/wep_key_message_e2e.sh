@@ -107,7 +107,7 @@ e2e_shot key1_shown
 
 # A pass phrase beyond ASCII makes no keys: the message names it.
 e2e_click 455 255 # Pass Phrase
-e2e_type 'pässe'
+LC_ALL=C.UTF-8 e2e_type 'pässe' # the tests run with LC_ALL=C
 key_gone() { ! ink_is "${key_ink[@]}" "$key1"; }
 e2e_wait_for key_gone || e2e_fail "the keys stayed"
 e2e_click 591 362 # Next
