@@ -25,20 +25,11 @@ stored_with() { grep -l -a -F -- "$1" "$HOME"/profiles/*/*.prf 2>/dev/null; }
 
 # Add: a name and an SSID typed, then Odd-Security (the first row of the
 # page's scan list, by name) and Select.
-e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
-e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
-e2e_click 353 201 # Profile Name
-e2e_key ctrl+a
-e2e_type 'Guarded'
+e2e_add_profile 'Guarded'
 e2e_click 353 222 # SSID
 e2e_key ctrl+a
 e2e_type 'Garden'
-odd_selected() {
-    e2e_click 630 218
-    case "$(e2e_pixel 690 218)" in 0A24*) return 0 ;; esac
-    return 1
-}
-e2e_wait_for odd_selected || e2e_fail "Odd-Security is not in the page's scan list"
+e2e_pick_scan_row 0 Odd-Security
 e2e_click 685 349 # Select
 e2e_wait_box 30 "$refusal"
 e2e_shot select_refused
@@ -49,10 +40,7 @@ e2e_click_and_wait_change 377 373 "Next did not show the security page" "${field
 e2e_shot security
 next "Next did not show the band page"
 next "Next did not show the summary"
-adds="$(e2e_log_count 'CNICAdapter::AddProfile()')"
-e2e_click 591 362 # Save
-e2e_wait_log 'CNICAdapter::AddProfile()' $((adds + 1))
-e2e_click_and_wait_change 512 334 "Activate Later did not close the wizard" "${fields[@]}"
+e2e_save_later
 e2e_shot stored
 guarded="$(stored_with Guarded)"
 [ -n "$guarded" ] || e2e_fail "Guarded was not stored"

@@ -40,17 +40,8 @@ store() { find "$HOME/profiles" -type f -name '*.prf' -exec md5sum {} + | sort; 
 
 # Add: "Attic" on Warehouse-WEP64, taken from the page's scan list (its
 # second row, by name), keys from the pass phrase, stored, not activated.
-e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
-e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
-e2e_click 353 201 # Profile Name
-e2e_key ctrl+a
-e2e_type 'Attic'
-wep_selected() {
-    e2e_click 630 240
-    case "$(e2e_pixel 690 240)" in 0A24*) return 0 ;; esac
-    return 1
-}
-e2e_wait_for wep_selected || e2e_fail "Warehouse-WEP64 is not in the page's scan list"
+e2e_add_profile 'Attic'
+e2e_pick_scan_row 1 Warehouse-WEP64
 e2e_click 685 349 # Select
 e2e_click_and_wait_change 377 373 "Next did not show the security page" "${fields[@]}"
 next "Next did not show the WEP page"
@@ -61,11 +52,7 @@ e2e_wait_for e2e_region_not "${key[@]}" "$empty_key" || e2e_fail "no keys from t
 e2e_shot keys_made
 next "Next did not show the band page"
 next "Next did not show the summary"
-adds="$(e2e_log_count 'CNICAdapter::AddProfile()')"
-e2e_click 591 362 # Save
-e2e_wait_log 'CNICAdapter::AddProfile()' $((adds + 1))
-e2e_shot saved
-e2e_click_and_wait_change 512 334 "Activate Later did not close the wizard" "${fields[@]}"
+e2e_save_later
 e2e_shot stored
 stored="$(store)"
 [ -n "$stored" ] || e2e_fail "no profile in the library's store"
