@@ -1,6 +1,5 @@
 #include "ui/SiteSecurity.h"
 
-#include "core/Udefine.h"
 #include "ui/SkinnedPage.h"
 #include "ui/UFormMsgBox.h"
 
