@@ -70,8 +70,7 @@ bool SelectedRowShown(bench::XServer& x, std::uint32_t window) {
 }
 
 // One start of the utility with n profiles stored.
-Run MeasureRun(bench::XServer& x, bench::ProfileWorld& world, int n,
-               std::chrono::seconds timeout) {
+Run MeasureRun(bench::XServer& x, bench::ProfileWorld& world, int n, std::chrono::seconds timeout) {
     world.FreshSettings();
     x.Drain();
     Run run;
@@ -147,8 +146,8 @@ void PrintTable(const std::vector<Row>& rows, int timeoutSeconds) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         const Row* p = i > 0 ? &rows[i - 1] : nullptr;
-        std::printf("| %8d | %6.1f s | %13s | %15s | %13s | %15s | %13s |\n", r.size,
-                    r.seedSeconds, r.mappedMs ? Cell(r.mappedMs, timeoutSeconds).c_str() : "-",
+        std::printf("| %8d | %6.1f s | %13s | %15s | %13s | %15s | %13s |\n", r.size, r.seedSeconds,
+                    r.mappedMs ? Cell(r.mappedMs, timeoutSeconds).c_str() : "-",
                     Cell(r.listMs, timeoutSeconds).c_str(),
                     p ? PerProfile(r.listMs, p->listMs, r.size, p->size).c_str() : "",
                     Cell(r.clickMs, timeoutSeconds).c_str(),
