@@ -13,8 +13,10 @@
 //    engine's list, with the settings file's "ProfCount" then equal to the
 //    size (the engine writes its order keys in one rewrite once it has read
 //    every profile of the library);
-//  - a click answered: the Profile tab is clicked as soon as the window maps,
-//    and the run waits for the Profile page with its first row selected.
+//  - a click answered: the Profile tab is clicked as soon as the window maps
+//    (and again every 25 ms until answered, as a click before the adapter is
+//    attached finds no Profile tab yet), and the run waits for the Profile
+//    page with its first row selected.
 // A run that has not seen both within the timeout counts as "> timeout"; a
 // run slower than 10 s is not repeated.
 // The table gives medians and the cost per profile added over the previous
@@ -64,6 +66,19 @@ double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// Until the adapter is attached the station tabs are not in place, so a
+// click then is lost: the tab is clicked again every period until its page
+// shows. Clicks queued behind a busy main thread are taken when it is free.
+constexpr auto kClickPeriod = 25ms;
+
+void ClickProfileTab(bench::ProfileWorld& world, std::uint32_t window) {
+    Child click("xdotool",
+                {"mousemove", "--window", std::to_string(window), std::to_string(kTabX),
+                 std::to_string(kTabY), "click", "1"},
+                world.Environment());
+    click.WaitExit(10s);
+}
+
 bool SelectedRowShown(bench::XServer& x, std::uint32_t window) {
     const auto colour = x.Pixel(window, kRowX, kRowY);
     return colour && (*colour >> 8) == 0x0A24;
@@ -82,20 +97,26 @@ Run MeasureRun(bench::XServer& x, bench::ProfileWorld& world, int n, std::chrono
     if (!mapped)
         return run;
     run.mappedMs = Ms(start, *mapped);
-    Child click("xdotool",
-                {"mousemove", "--window", std::to_string(window), std::to_string(kTabX),
-                 std::to_string(kTabY), "click", "1"},
-                world.Environment());
-    click.WaitExit(10s);
+    auto lastClick = Clock::time_point();
     while (Clock::now() < deadline && (!run.listMs || !run.clickMs) && utility.Running()) {
         const auto now = Clock::now();
         if (!run.listMs && world.Logged("Connect last => ") && world.ProfCount() == n)
             run.listMs = Ms(start, now);
         if (!run.clickMs && SelectedRowShown(x, window))
             run.clickMs = Ms(start, now);
+        if (!run.clickMs && now - lastClick >= kClickPeriod) {
+            ClickProfileTab(world, window);
+            lastClick = now;
+        }
         std::this_thread::sleep_for(5ms);
     }
-    if (run.listMs && run.clickMs) {
+    if (!run.listMs || !run.clickMs) {
+        std::fprintf(stderr,
+                     "  %d profiles: %s; \"Connect last\" %s, ProfCount %d, Profile page %s\n", n,
+                     utility.Running() ? "no answer in time" : "the utility ended",
+                     world.Logged("Connect last => ") ? "logged" : "not logged", world.ProfCount(),
+                     run.clickMs ? "shown" : "not shown");
+    } else {
         Child close(world.Program(), {"/Close"}, world.Environment());
         close.WaitExit(20s);
         utility.WaitExit(20s);

@@ -27,12 +27,17 @@ ticks_per_second="$(getconf CLK_TCK)"
 
 # Starts the utility, clicks the Profile tab as soon as the window shows and
 # waits for the page with its list (its first row selected); the utility's
-# CPU time by then goes to answered_ticks.
+# CPU time by then goes to answered_ticks. Until the adapter is attached the
+# station tabs are not in place and a click is lost, so the tab is clicked
+# again until its page shows; clicks behind a busy main thread wait for it.
+click_profile_tab() {
+    e2e_click 562 82
+    e2e_list_row_selected 0
+}
 start_and_click_profile_tab() {
     e2e_start /UI
     e2e_wait_window
-    e2e_click 562 82
-    e2e_wait_for e2e_list_row_selected 0 || e2e_fail "the Profile tab was not answered in $E2E_WAIT s"
+    e2e_wait_for click_profile_tab || e2e_fail "the Profile tab was not answered in $E2E_WAIT s"
     answered_ticks="$(cpu_ticks)"
 }
 
