@@ -25,9 +25,11 @@ bool IsProfileFile(const std::string& name) {
 }
 
 // How old a folder stamp must be before any later change is sure to give it
-// another one: file systems take times from the kernel's coarse clock, some
-// keep whole seconds only (two on the oldest).
-constexpr std::int64_t kSettleNanoseconds = 3'000'000'000;
+// another one. File systems take times from the kernel's coarse clock, a few
+// milliseconds a tick; some keep whole seconds (two on the oldest), which
+// shows as times without nanoseconds.
+constexpr std::int64_t kSettleFine = 100'000'000;
+constexpr std::int64_t kSettleCoarse = 3'000'000'000;
 
 std::int64_t Nanoseconds(const timespec& t) {
     return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
@@ -58,9 +60,18 @@ void ProfileIndex::Reset(const std::string& folder) {
     settled_ = false;
 }
 
+std::optional<ProfileIndex::Stamp> ProfileIndex::StampOf(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
+}
+
 bool ProfileIndex::Settled(const Stamp& stamp, const timespec& listedAt) const {
     const std::int64_t newest = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
-    return Nanoseconds(listedAt) - newest >= kSettleNanoseconds;
+    const bool coarse = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
+    return Nanoseconds(listedAt) - newest >= (coarse ? kSettleCoarse : kSettleFine);
 }
 
 const std::vector<ProfileIndex::Entry>& ProfileIndex::Current() {
@@ -77,10 +88,8 @@ const std::vector<ProfileIndex::Entry>& ProfileIndex::Current() {
             Reread(changes.names);
         }
     } else {
-        struct stat st {};
-        if (!settled_ || ::stat(folder_.c_str(), &st) != 0 ||
-            !(Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink} ==
-              stamp_)) {
+        const auto stamp = StampOf(folder_);
+        if (!settled_ || !stamp || !(*stamp == stamp_)) {
             List();
         }
     }
@@ -102,25 +111,14 @@ void ProfileIndex::List() {
             watch_.reset();
         }
     }
-    // Without a watch: the time, then the stamp, then the listing, so a
-    // change after the listing gives the folder a stamp unlike this one.
+    // Without a watch: the time, then the stamp, then the listing, so that
+    // a change after the stamp was taken gives the folder another one.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    struct stat st {};
-    settled_ = false;
-    if (::stat(folder_.c_str(), &st) == 0) {
-        stamp_ = Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
-        settled_ = Settled(stamp_, now);
-    }
+    const auto stamp = StampOf(folder_);
+    stamp_ = stamp.value_or(Stamp{});
+    settled_ = stamp && Settled(*stamp, now);
 
-    // Files known by name and inode are not read again when only the stamp
-    // tells of changes; after lost notices every file is read.
-    std::map<std::string, Entry> known;
-    if (!watch_) {
-        for (Entry& e : entries_) {
-            known.emplace(e.file, std::move(e));
-        }
-    }
     entries_.clear();
     std::set<std::string> present;
     DIR* dir = ::opendir(folder_.c_str());
@@ -131,14 +129,8 @@ void ProfileIndex::List() {
                 continue;
             }
             present.insert(file);
-            const auto found = known.find(file);
-            if (found != known.end() && found->second.inode == d->d_ino) {
-                entries_.push_back(std::move(found->second));
-                continue;
-            }
             Entry e;
             if (ReadEntry(file, e)) {
-                e.inode = d->d_ino;
                 entries_.push_back(std::move(e));
             }
         }

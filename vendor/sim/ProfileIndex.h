@@ -5,10 +5,10 @@
 //
 // Another process may add, replace or remove profiles at any time. With the
 // kernel's change notices (FolderWatch) only the files named in them are read
-// again. Without them the folder's stamp decides: the folder is listed again
-// when its stamp changed, or while it is too recent to tell a later change of
-// the same clock tick apart; files already known by name and inode are not
-// read again.
+// again. Without them the folder's stamp decides: the folder is listed and
+// read again when its stamp changed, or while it is too recent to tell a
+// later change of the same clock tick apart (so for a bounded time after a
+// change, not for a number of calls).
 
 #include "vendor/sim/FolderWatch.h"
 #include "vendor/sim/ProfileFile.h"
@@ -17,6 +17,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -35,7 +36,6 @@ public:
     struct Entry {
         ProfileHead head;
         std::string file; // the file's name in the folder
-        ino_t inode = 0;
     };
     // The profiles in storing order, as the folder holds them now.
     const std::vector<Entry>& Current();
@@ -60,6 +60,7 @@ private:
         timespec modified{};
     };
 
+    static std::optional<Stamp> StampOf(const std::string& folder);
     bool Settled(const Stamp& stamp, const timespec& listedAt) const;
     void List();
     void Reread(const std::vector<std::string>& files);
