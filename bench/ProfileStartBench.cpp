@@ -12,7 +12,7 @@
 //    which the profile page logs once the attach has filled its list from the
 //    engine's list, with the settings file's "ProfCount" then equal to the
 //    size (the engine writes its order keys in one rewrite once it has read
-//    every profile of the library);
+//    every profile of the library), and the utility's CPU time by then;
 //  - a click answered: the Profile tab is clicked as soon as the window maps
 //    (and again every 25 ms until answered, as a click before the adapter is
 //    attached finds no Profile tab yet), and the run waits for the Profile
@@ -59,6 +59,7 @@ struct Options {
 struct Run {
     double mappedMs = 0;
     std::optional<double> listMs;
+    std::optional<double> listCpuMs; // the utility's CPU time by then
     std::optional<double> clickMs;
 };
 
@@ -100,8 +101,10 @@ Run MeasureRun(bench::XServer& x, bench::ProfileWorld& world, int n, std::chrono
     auto lastClick = Clock::time_point();
     while (Clock::now() < deadline && (!run.listMs || !run.clickMs) && utility.Running()) {
         const auto now = Clock::now();
-        if (!run.listMs && world.Logged("Connect last => ") && world.ProfCount() == n)
+        if (!run.listMs && world.Logged("Connect last => ") && world.ProfCount() == n) {
             run.listMs = Ms(start, now);
+            run.listCpuMs = utility.CpuSeconds() * 1000.0;
+        }
         if (!run.clickMs && SelectedRowShown(x, window))
             run.clickMs = Ms(start, now);
         if (!run.clickMs && now - lastClick >= kClickPeriod) {
@@ -135,7 +138,7 @@ std::optional<double> Median(std::vector<double> values) {
 struct Row {
     int size = 0;
     double seedSeconds = 0;
-    std::optional<double> mappedMs, listMs, clickMs;
+    std::optional<double> mappedMs, listMs, listCpuMs, clickMs;
 };
 
 std::string Cell(const std::optional<double>& ms, int timeoutSeconds) {
@@ -157,24 +160,33 @@ std::string PerProfile(const std::optional<double>& ms, const std::optional<doub
     return text;
 }
 
+void PrintLine(const std::vector<std::string>& cells) {
+    for (const std::string& cell : cells)
+        std::printf("| %14s ", cell.c_str());
+    std::printf("|\n");
+}
+
 void PrintTable(const std::vector<Row>& rows, int timeoutSeconds) {
-    std::printf("\n| %8s | %8s | %13s | %15s | %13s | %15s | %13s |\n", "profiles", "seeding",
-                "window mapped", "list complete", "per profile", "click answered", "per profile");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(10, '-').c_str(),
-                std::string(10, '-').c_str(), std::string(15, '-').c_str(),
-                std::string(17, '-').c_str(), std::string(15, '-').c_str(),
-                std::string(17, '-').c_str(), std::string(15, '-').c_str());
+    std::printf("\n");
+    PrintLine({"profiles", "seeding", "window mapped", "list complete", "per profile",
+               "CPU by then", "per profile", "click answered", "per profile"});
+    PrintLine(std::vector<std::string>(9, std::string(14, '-')));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        const Row* p = i > 0 ? &rows[i - 1] : nullptr;
-        std::printf("| %8d | %6.1f s | %13s | %15s | %13s | %15s | %13s |\n", r.size, r.seedSeconds,
-                    r.mappedMs ? Cell(r.mappedMs, timeoutSeconds).c_str() : "-",
-                    Cell(r.listMs, timeoutSeconds).c_str(),
-                    p ? PerProfile(r.listMs, p->listMs, r.size, p->size).c_str() : "",
-                    Cell(r.clickMs, timeoutSeconds).c_str(),
-                    p ? PerProfile(r.clickMs, p->clickMs, r.size, p->size).c_str() : "");
+        const Row none;
+        const Row& p = i > 0 ? rows[i - 1] : none;
+        char seeding[32];
+        std::snprintf(seeding, sizeof seeding, "%.1f s", r.seedSeconds);
+        PrintLine(
+            {std::to_string(r.size), seeding, r.mappedMs ? Cell(r.mappedMs, timeoutSeconds) : "-",
+             Cell(r.listMs, timeoutSeconds), PerProfile(r.listMs, p.listMs, r.size, p.size),
+             r.listCpuMs ? Cell(r.listCpuMs, timeoutSeconds) : "-",
+             PerProfile(r.listCpuMs, p.listCpuMs, r.size, p.size), Cell(r.clickMs, timeoutSeconds),
+             PerProfile(r.clickMs, p.clickMs, r.size, p.size)});
     }
-    std::printf("(medians; \"per profile\": the cost of each profile added over the row above)\n");
+    std::printf("(medians; \"CPU by then\": the utility's CPU time when the list was complete,\n"
+                "which the machine's load hardly changes; \"per profile\": the cost of each\n"
+                "profile added over the row above)\n");
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -263,7 +275,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         row.seedSeconds = Ms(seedStart, Clock::now()) / 1000.0;
-        std::vector<double> mapped, list, click;
+        std::vector<double> mapped, list, listCpu, click;
         for (int i = 0; i < options.runs; ++i) {
             const Run run = MeasureRun(x, world, size, timeout);
             std::printf("  %d profiles, run %d: mapped %.0f ms, list %s, click %s\n", size, i + 1,
@@ -275,16 +287,19 @@ int main(int argc, char** argv) {
             // A run that timed out makes the size "> timeout": nothing to repeat.
             if (!run.listMs || !run.clickMs) {
                 list.clear();
+                listCpu.clear();
                 click.clear();
                 break;
             }
             list.push_back(*run.listMs);
+            listCpu.push_back(*run.listCpuMs);
             click.push_back(*run.clickMs);
             if (*run.clickMs > 10000)
                 break; // a freeze is plain from one run; repeating it would take minutes
         }
         row.mappedMs = Median(mapped);
         row.listMs = Median(list);
+        row.listCpuMs = Median(listCpu);
         row.clickMs = Median(click);
         rows.push_back(row);
     }
