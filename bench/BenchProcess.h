@@ -15,6 +15,13 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The utility's main window, recognised by its size when it is mapped.
+constexpr int kMainWindowWidth = 750;
+constexpr int kMainWindowHeight = 460;
+
+// The median of values; 0 when there are none.
+double Median(std::vector<double> values);
+
 // A started program; ended with SIGTERM (then SIGKILL) when dropped.
 class Child {
 public:

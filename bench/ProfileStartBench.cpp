@@ -42,8 +42,8 @@ using namespace std::chrono_literals;
 using bench::Child;
 using bench::Clock;
 
-constexpr int kWidth = 750;
-constexpr int kHeight = 460;
+constexpr int kWidth = bench::kMainWindowWidth;
+constexpr int kHeight = bench::kMainWindowHeight;
 // The Profile tab, and the right end of the profile list's first row, in
 // main-window coordinates; a selected row is navy (0A246A) there.
 constexpr int kTabX = 562, kTabY = 82;
@@ -127,12 +127,11 @@ Run MeasureRun(bench::XServer& x, bench::ProfileWorld& world, int n, std::chrono
     return run; // a utility still running is ended here
 }
 
-std::optional<double> Median(std::vector<double> values) {
+// The median; nothing for a size that timed out.
+std::optional<double> MedianOf(const std::vector<double>& values) {
     if (values.empty())
         return std::nullopt;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return bench::Median(values);
 }
 
 struct Row {
@@ -297,10 +296,10 @@ int main(int argc, char** argv) {
             if (*run.clickMs > 10000)
                 break; // a freeze is plain from one run; repeating it would take minutes
         }
-        row.mappedMs = Median(mapped);
-        row.listMs = Median(list);
-        row.listCpuMs = Median(listCpu);
-        row.clickMs = Median(click);
+        row.mappedMs = MedianOf(mapped);
+        row.listMs = MedianOf(list);
+        row.listCpuMs = MedianOf(listCpu);
+        row.clickMs = MedianOf(click);
         rows.push_back(row);
     }
     PrintTable(rows, options.timeoutSeconds);
