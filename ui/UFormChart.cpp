@@ -90,6 +90,11 @@ TEdit* TFormChart::AddRateEdit(const char* name, int left) {
     edit->SetBounds(left, 112, 65, 22);
     edit->SetReadOnly(true);
     edit->SetTabStop(false);
+    // The rates read like the captions beside them.
+    edit->Font()->SetName("Tahoma");
+    edit->Font()->SetHeight(-11);
+    edit->Font()->SetStyle(TFontStyles(fsBold));
+    edit->Font()->SetColor(kPageTextColor);
     return edit;
 }
 

@@ -24,6 +24,8 @@ constexpr int kAddressMaxLength = 18;
 constexpr const char* kHexDigits = "0123456789ABCDEFabcdef";
 constexpr const char* kInvalidAddressText =
     "MAC address %s is not complete: enter twelve hexadecimal digits or leave it empty.";
+constexpr const char* kNotHexAddressText =
+    "MAC address %s holds a character that is not hexadecimal: use only 0 to 9 and A to F.";
 
 bool IsHexDigit(char c) {
     return c != '\0' && std::strchr(kHexDigits, c) != nullptr;
@@ -184,9 +186,12 @@ void TFrameAPFilter::BtnSaveClick(TObject*) {
     // fields; one that is not a whole address stops the save.
     for (int i = 0; i < AddressCount; ++i) {
         MacBytes mac = {};
-        if (TextToMac(Edt[i]->Text(), mac) == MacField::Invalid) {
+        const MacField field = TextToMac(Edt[i]->Text(), mac);
+        if (field == MacField::Invalid || field == MacField::NotHex) {
+            const bool notHex = field == MacField::NotHex;
             const AnsiString templ =
-                GlobalVar.TextRead("Message", "ErMacAddr", kInvalidAddressText);
+                notHex ? GlobalVar.TextRead("Message", "ErMacHex", kNotHexAddressText)
+                       : GlobalVar.TextRead("Message", "ErMacAddr", kInvalidAddressText);
             GlobalVar.ShowMsgBox(this, FillPlaceholder(templ, IntToStr(i + 1)), MB_ICONEXCLAMATION);
             if (Edt[i]->CanFocus())
                 Edt[i]->SetFocus();
@@ -243,8 +248,12 @@ TFrameAPFilter::MacField TFrameAPFilter::TextToMac(const AnsiString& text, MacBy
         }
         s = digits;
     }
-    if (s.size() != 12 || !std::all_of(s.begin(), s.end(), IsHexDigit))
+    // Every place filled (the masked edit shows an unfilled one as a blank)
+    // but not with a digit: say which is wrong, not that one is missing.
+    if (s.size() != 12 || std::any_of(s.begin(), s.end(), blank))
         return MacField::Invalid;
+    if (!std::all_of(s.begin(), s.end(), IsHexDigit))
+        return MacField::NotHex;
     HexTextToBytes(AnsiString(s), out, sizeof out);
     return MacField::Address;
 }

@@ -53,12 +53,13 @@ public:
     static AnsiString MacToText(const MacBytes& mac);
 
     // What an address field holds.
-    enum class MacField { Empty, Address, Invalid };
+    enum class MacField { Empty, Address, Invalid, NotHex };
     // Empty: nothing but blanks (out all zero, no entry). Address: twelve
     // hexadecimal digits, in either case, alone or in six groups of two
-    // separated by ':' or '-' (out the six bytes). Invalid: anything else,
-    // such as a partly typed address or a character that is no digit (out
-    // untouched).
+    // separated by ':' or '-' (out the six bytes). NotHex: an address of
+    // that form complete, but with a character that is no hexadecimal
+    // digit. Invalid: anything else, such as a partly typed address. Out is
+    // untouched unless Empty or Address.
     static MacField TextToMac(const AnsiString& text, MacBytes& out);
 
 private:

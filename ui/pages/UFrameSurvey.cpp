@@ -5,6 +5,7 @@
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
 #include "ui/PageKit.h"
+#include "ui/SiteSecurity.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -325,13 +326,9 @@ void TFrameSurvey::BtnConnectClick(TObject*) {
         return;
     WLProfile profile{};
     Adapter->SiteToProfile(*entry, profile);
-    // A security code without a profile mapping comes back as no security:
-    // connecting it as an open network would be wrong, so nothing is applied.
-    if (entry->Privacy != 0 && profile.EncryptionMethod == stNone) {
-        ShowPageMessage(this, "ErSiteSecurity", "The security of this network is not supported.",
-                        MB_ICONEXCLAMATION);
+    // Connecting it as an open network would be wrong: nothing is applied.
+    if (RefuseUnsupportedSiteSecurity(this, *entry, profile))
         return;
-    }
     SetTextField(profile.ProfileName, kEditingProfile);
     SetTextField(profile.NI.sz_CurProfile, kEditingProfile);
     GlobalVar.EditProf = profile;

@@ -4,6 +4,7 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "ui/PageKit.h"
+#include "ui/SiteSecurity.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -323,6 +324,9 @@ void TFrameNetType::BtnSelectClick(TObject*) {
         return;
     WLProfile site{};
     Adapter->SiteToProfile(*entry, site);
+    // Taken over, it would make the profile open: the profile stays as it is.
+    if (RefuseUnsupportedSiteSecurity(this, *entry, site))
+        return;
     // Only what describes the network itself is taken over: the edited
     // profile keeps its own address block, rate, preamble and power.
     WLProfile& profile = GlobalVar.EditProf;
