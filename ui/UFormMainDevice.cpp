@@ -205,6 +205,11 @@ void TFormMain::ReleaseDevice() {
     DeviceEvent(deListChanged);
 }
 
+void TFormMain::Abandon() {
+    DebugLog("Exit without the message loop: engine and detection stopped, windows left");
+    ReleaseEngineAndDetection();
+}
+
 void TFormMain::ReleaseEngineAndDetection() {
     // The engine's apply pauses the detection through ThrdDetect until the
     // engine thread has ended, so the engine goes first.
