@@ -92,10 +92,11 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
-        const std::string name = text.substr(0, text.find('=') + 1);
+        const std::size_t equals = text.find('=');
+        const std::string name = text.substr(0, equals == std::string::npos ? 0 : equals + 1);
         bool replaced = false;
         for (const std::string& change : changes)
-            replaced = replaced || change.compare(0, name.size(), name) == 0;
+            replaced = replaced || (!name.empty() && change.compare(0, name.size(), name) == 0);
         if (!replaced)
             result.push_back(text);
     }
