@@ -111,7 +111,8 @@ int CollectAcknowledgements(std::vector<UniqueFd>& pending, std::chrono::millise
     const auto deadline = std::chrono::steady_clock::now() + bound;
     int acknowledged = 0;
     while (!pending.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Rounded up: a receiver gets the whole bound, not a millisecond less.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
@@ -217,8 +218,9 @@ int BroadcastPost(const std::string& channel, const BroadcastMessage& message,
     return BroadcastSend(channel, *wire, ackBound);
 }
 
-int BroadcastDeviceNotice(const std::string& channel, std::uint32_t message, std::uint64_t wParam) {
-    return BroadcastPost(channel, BroadcastMessage{message, wParam, 0});
+int BroadcastDeviceNotice(const std::string& channel, std::uint32_t message, std::uint64_t wParam,
+                          std::chrono::milliseconds ackBound) {
+    return BroadcastPost(channel, BroadcastMessage{message, wParam, 0}, ackBound);
 }
 
 } // namespace platform

@@ -82,8 +82,10 @@ int BroadcastPost(const std::string& channel, const BroadcastMessage& message,
                   std::chrono::milliseconds ackBound = kDefaultAckBound);
 
 // A device-change or power notice (WM_DEVICECHANGE / WM_POWERBROADCAST with
-// lParam 0) to every instance; returns the number of instances reached.
-int BroadcastDeviceNotice(const std::string& channel, std::uint32_t message, std::uint64_t wParam);
+// lParam 0) to every instance; returns the number of instances that answered
+// within ackBound.
+int BroadcastDeviceNotice(const std::string& channel, std::uint32_t message, std::uint64_t wParam,
+                          std::chrono::milliseconds ackBound = kDefaultAckBound);
 
 // Listens for this process on one channel. The callback runs on the
 // listener's own thread, one message at a time; the sender is answered when

@@ -2,12 +2,14 @@
 
 #include "core/ExePath.h"
 #include "core/Udebug.h"
+#include "service/LaunchMark.h"
 #include "service/PelvarSettings.h"
 #include "service/ShellApi.h"
 #include "vcl/SysUtils.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -105,6 +107,15 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
     DebugLog("file: %s", file.c_str());
     DebugLog("param: %s", parameter.c_str());
 
+    // Read once: nothing in the launcher changes its environment.
+    const char* ownMark = std::getenv(kLaunchMarkName);
+    const AnsiString launcher = ExecutableFileName();
+    if (const auto refusal = NestedLaunch(ownMark, launcher.str())) {
+        DebugLog("Fail: started by a launcher: %s", ownMark);
+        ReportFailure("refusing to start \"" + file + "\": " + AnsiString(*refusal));
+        return false;
+    }
+
     const AnsiString program = ProgramInServiceFolder(fileName);
     if (program.IsEmpty()) {
         DebugLog("Fail: not a program in the service folder: %s", fileName.c_str());
@@ -121,8 +132,11 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
                       "\": ExecutableFileName names the launcher itself");
         return false;
     }
-    const std::intptr_t result = ShellExecute(nullptr, "open", path.c_str(), parameter.c_str(),
-                                              folder.c_str(), SW_SHOWNORMAL);
+    // The program learns that a launcher started it: were it a launcher
+    // itself, it would start nothing.
+    const std::intptr_t result = ShellExecuteWithEnvironment(
+        nullptr, "open", path.c_str(), parameter.c_str(), folder.c_str(), SW_SHOWNORMAL,
+        {LaunchMarkEntry(path.str(), launcher.str(), ownMark)});
     if (result > 32) {
         DebugLog("Succ: ShellExecute");
         return true;

@@ -36,7 +36,9 @@ protected:
 
 // Starts folder + fileName with the parameter split as a command line, in
 // folder, and logs what it did. A program name that would leave the folder is
-// refused. Every failure also goes to stderr. true when the program started.
+// refused, and so is every start by a launcher that a launcher started (the
+// program gets the mark of LaunchMark.h). Every failure also goes to stderr.
+// true when the program started.
 bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
                    const AnsiString& parameter);
 

@@ -86,8 +86,26 @@ private:
     bool okActions_ = false;
 };
 
+// The caller's environment with each "NAME=value" of changes in place of the
+// caller's NAME.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const std::size_t equals = text.find('=');
+        const std::string name = text.substr(0, equals == std::string::npos ? 0 : equals + 1);
+        bool replaced = false;
+        for (const std::string& change : changes)
+            replaced = replaced || (!name.empty() && change.compare(0, name.size(), name) == 0);
+        if (!replaced)
+            result.push_back(text);
+    }
+    result.insert(result.end(), changes.begin(), changes.end());
+    return result;
+}
+
 std::intptr_t Launch(const char* operation, const char* file, const char* parameters,
-                     const char* directory) {
+                     const char* directory, const std::vector<std::string>& changes) {
     if (operation != nullptr && strcasecmp(operation, "open") != 0) {
         errno = EINVAL;
         return SE_ERR_NOASSOC;
@@ -116,12 +134,18 @@ std::intptr_t Launch(const char* operation, const char* file, const char* parame
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> environment = ChildEnvironment(changes);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     SpawnSetup setup;
     int error = setup.Prepare(directory);
     if (error == 0) {
         pid_t child = 0;
         error = posix_spawn(&child, program.c_str(), setup.Actions(), setup.Attributes(),
-                            argv.data(), environ);
+                            argv.data(), envp.data());
     }
     if (error != 0) {
         errno = error;
@@ -132,10 +156,18 @@ std::intptr_t Launch(const char* operation, const char* file, const char* parame
 
 } // namespace
 
-std::intptr_t ShellExecute(void* /*owner*/, const char* operation, const char* file,
-                           const char* parameters, const char* directory, int /*showCommand*/) {
+std::intptr_t ShellExecute(void* owner, const char* operation, const char* file,
+                           const char* parameters, const char* directory, int showCommand) {
+    return ShellExecuteWithEnvironment(owner, operation, file, parameters, directory, showCommand,
+                                       {});
+}
+
+std::intptr_t ShellExecuteWithEnvironment(void* /*owner*/, const char* operation, const char* file,
+                                          const char* parameters, const char* directory,
+                                          int /*showCommand*/,
+                                          const std::vector<std::string>& changes) {
     try {
-        return Launch(operation, file, parameters, directory);
+        return Launch(operation, file, parameters, directory, changes);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return SE_ERR_OOM;

@@ -6,6 +6,8 @@
 // launcher's blocked or ignored signals.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int SW_SHOWNORMAL = 1;
 
@@ -26,3 +28,9 @@ constexpr std::intptr_t SHELL_EXECUTE_STARTED = 42;
 // are accepted for the familiar call; there is no window to own or show here.
 std::intptr_t ShellExecute(void* owner, const char* operation, const char* file,
                            const char* parameters, const char* directory, int showCommand);
+
+// ShellExecute with the program's environment being the caller's with each
+// "NAME=value" of changes set in place of the caller's NAME.
+std::intptr_t ShellExecuteWithEnvironment(void* owner, const char* operation, const char* file,
+                                          const char* parameters, const char* directory,
+                                          int showCommand, const std::vector<std::string>& changes);

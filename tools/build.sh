@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into a build folder. Usage: build.sh <build-dir> [cmake options...]
 # TORVANE_BUILD_TARGETS (blank-separated) builds only those targets.
+# Warnings are errors only with -DTORVANE_WERROR=ON (what run-tests.sh and CI
+# pass); a folder keeps the choice it was configured with.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$1"

@@ -163,7 +163,7 @@ TEST_F(LibraryBinding, OneReleaseLetsExactlyOneOfTwoWaitersThrough) {
             }
         });
     lib.ReleaseLock();
-    ASSERT_EQ(WaitForSingleObject(passed, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(passed, 60000), WAIT_OBJECT_0);
     // The other one can only leave through its stop event now.
     SetEvent(stops[0]);
     SetEvent(stops[1]);

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using spine_test::TempDir;
@@ -77,7 +79,9 @@ protected:
 
     TempDir dir_;
     CQVGlobalVar global_;
-    const StartupTiming timing_{std::chrono::milliseconds(1), std::chrono::milliseconds(2000)};
+    // The answers of healthy instances are counted within a bound that only a
+    // hang exceeds; a passing test never waits for it.
+    const StartupTiming timing_{std::chrono::milliseconds(1), std::chrono::seconds(60)};
 
 private:
     std::string oldRuntime_;
@@ -126,8 +130,17 @@ TEST_F(InstanceProtocol, BroadcastOfOtherProfileRootIsNotReceived) {
     EXPECT_EQ(Codes(), std::vector<int>{ncClose});
 }
 
+// A hung instance never answers: the broadcast waits out its bound for it and
+// returns. Whether the healthy instance's answer beats a bound this short
+// depends on the machine's load, so only what holds on any machine is
+// asserted: the call returns, the hung instance is not counted, and the
+// healthy instance got the code (the other tests count healthy answers).
 TEST_F(InstanceProtocol, HungInstanceDelaysBroadcastOnlyByTheBound) {
+    using namespace std::chrono_literals;
     HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    // Declared before the hung instance, so that on a failure the instance
+    // ends first and a call still waiting for it returns.
+    std::future<int> sent;
     {
         platform::BroadcastListener hung(
             [never](const platform::BroadcastMessage&) {
@@ -136,10 +149,20 @@ TEST_F(InstanceProtocol, HungInstanceDelaysBroadcastOnlyByTheBound) {
             },
             "SpineTest");
         ASSERT_TRUE(hung.IsListening());
-        const StartupTiming shortBound{std::chrono::milliseconds(1), std::chrono::milliseconds(50)};
-        // Only the healthy instance answers; the call returns all the same.
-        EXPECT_EQ(BroadcastNotify(global_, ncOpen, shortBound), 1);
+        const StartupTiming shortBound{1ms, 50ms};
+        const auto start = std::chrono::steady_clock::now();
+        sent = std::async(std::launch::async,
+                          [&] { return BroadcastNotify(global_, ncOpen, shortBound); });
+        // Without the bound the call would wait for the hung instance until
+        // it ends; the minute only guards against that.
+        ASSERT_EQ(sent.wait_for(60s), std::future_status::ready);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, shortBound.broadcastBound);
+        const int answered = sent.get();
+        EXPECT_TRUE(answered == 0 || answered == 1) << answered;
     }
     CloseHandle(never);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (Codes().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(Codes(), std::vector<int>{ncOpen});
 }

@@ -31,9 +31,9 @@ fail() {
     tail -40 "$bin/Torvane.Log" 2>/dev/null
     exit 1
 }
-# Waits up to 40 s for a command to succeed.
+# Waits up to 60 s for a command to succeed (a bound against a hang only).
 wait_for() {
-    for _ in $(seq 400); do
+    for _ in $(seq 600); do
         if "$@"; then return 0; fi
         sleep 0.1
     done

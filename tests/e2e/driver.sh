@@ -27,7 +27,7 @@
 # its own copy of the program's folder (Torvane, VantorWL.DLL, vantorsim,
 # default.scn) with its own settings file and scenario, and its own
 # XDG_RUNTIME_DIR, XDG_CONFIG_HOME and HOME, so runs side by side never meet.
-# Waits poll a condition with a bound (E2E_WAIT seconds, 40 by default),
+# Waits poll a condition with a bound (E2E_WAIT seconds, 60 by default),
 # never a fixed sleep. Every process the driver starts is ended on exit.
 # Screenshots go to <screenshot dir>/<script name>/NN_<step>.png.
 
@@ -40,7 +40,7 @@ e2e_xvfb=""
 e2e_pids=()
 e2e_shots=""
 e2e_step=0
-E2E_WAIT="${E2E_WAIT:-40}"
+E2E_WAIT="${E2E_WAIT:-60}"
 E2E_HWID='USB\VID_0ACE&PID_1215' # the adapter of the default scenario
 
 e2e_cleanup() {

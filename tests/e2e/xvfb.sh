@@ -27,7 +27,7 @@ e2e_start_xvfb() {
         Xvfb ":$n" -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" \
             2>/dev/null &
         e2e_xvfb=$!
-        end=$((SECONDS + ${E2E_WAIT:-40}))
+        end=$((SECONDS + ${E2E_WAIT:-60}))
         until e2e_xvfb_ready "$folder"; do
             [ "$SECONDS" -ge "$end" ] && return 1
             sleep 0.05

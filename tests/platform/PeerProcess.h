@@ -17,7 +17,7 @@ public:
 
     // The next report line; nothing when none came within the bound (a
     // failure bound only: a healthy peer answers at once).
-    std::optional<std::string> ReadLine(std::chrono::milliseconds bound = std::chrono::seconds(10));
+    std::optional<std::string> ReadLine(std::chrono::milliseconds bound = std::chrono::seconds(60));
     // True when no line arrives within the bound.
     bool Silent(std::chrono::milliseconds bound);
     // Kills the peer with SIGKILL and reaps it.

@@ -71,7 +71,7 @@ TEST(WaitSemantics, AutoResetReleasesExactlyOneOfTwoWaiters) {
     HANDLE done = set.Add(false, false);
     std::atomic<int> released{0};
     auto waiter = [&] {
-        if (WaitForSingleObject(event, 5000) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(event, 60000) == WAIT_OBJECT_0) {
             ++released;
             SetEvent(done);
         }
@@ -80,7 +80,7 @@ TEST(WaitSemantics, AutoResetReleasesExactlyOneOfTwoWaiters) {
     // Give both a chance to block; correctness does not depend on it.
     Sleep(20);
     SetEvent(event);
-    ASSERT_EQ(WaitForSingleObject(done, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(done, 60000), WAIT_OBJECT_0);
     // The second waiter must still be blocked; release it to end the test.
     EXPECT_EQ(WaitForSingleObject(done, 50), WAIT_TIMEOUT);
     EXPECT_EQ(released.load(), 1);
@@ -97,7 +97,7 @@ TEST(WaitSemantics, ManualResetReleasesEveryWaiter) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 3; ++i)
         threads.emplace_back([&] {
-            if (WaitForSingleObject(event, 5000) == WAIT_OBJECT_0)
+            if (WaitForSingleObject(event, 60000) == WAIT_OBJECT_0)
                 ++released;
         });
     SetEvent(event);

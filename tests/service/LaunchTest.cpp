@@ -3,6 +3,7 @@
 // PelvarProgramTest).
 
 #include "ServiceTestSupport.h"
+#include "service/LaunchMark.h"
 #include "service/Main.h"
 #include "service/ShellApi.h"
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace service_test;
 using ::testing::HasSubstr;
@@ -166,6 +168,50 @@ TEST(LaunchUtilityTest, TheLauncherItselfIsRefusedAlsoThroughLinks) {
         EXPECT_FALSE(LaunchUtility(dir.Folder(), name, "--gtest_filter=NoTestAtAll"));
         EXPECT_THAT(::testing::internal::GetCapturedStderr(),
                     HasSubstr("names the launcher itself"));
+    }
+}
+
+// The mark a launcher gives the program it starts, and what a launcher that
+// finds one in its own environment makes of it.
+TEST(LaunchMarkTest, MarkNamesTheStartedFileAndEndsTheSecondGeneration) {
+    TempDir dir;
+    WriteFile(dir / "Utility", "");
+    WriteFile(dir / "Launcher", "");
+    struct stat utility {};
+    ASSERT_EQ(stat((dir / "Utility").c_str(), &utility), 0);
+    const std::string id = std::to_string(utility.st_dev) + ":" + std::to_string(utility.st_ino);
+
+    const std::string first = LaunchMarkEntry(dir / "Utility", "/opt/a b/Pelvar", nullptr);
+    ASSERT_EQ(first, "PELVAR_LAUNCHED=1:" + id + ":/opt/a b/Pelvar");
+    const std::string value = first.substr(first.find('=') + 1);
+    const auto mark = ParseLaunchMark(value);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->launchers, 1u);
+    EXPECT_EQ(mark->launcher, "/opt/a b/Pelvar");
+    // A launcher started by a launcher counts one more for what it starts.
+    EXPECT_EQ(LaunchMarkEntry(dir / "Utility", "/x:y/Pelvar", value.c_str()),
+              "PELVAR_LAUNCHED=2:" + id + ":/x:y/Pelvar");
+
+    EXPECT_FALSE(NestedLaunch(nullptr, dir / "Utility"));
+    // The started file itself, however it is reached, starts nothing.
+    ASSERT_TRUE(NestedLaunch(value.c_str(), dir / "Utility"));
+    EXPECT_EQ(*NestedLaunch(value.c_str(), dir / "Utility"),
+              "this launcher was started by the launcher \"/opt/a b/Pelvar\", and a launcher "
+              "started by a launcher starts nothing");
+    std::filesystem::create_symlink(dir / "Utility", dir / "Link");
+    EXPECT_TRUE(NestedLaunch(value.c_str(), dir / "Link"));
+    // Another file below the started one may start its program, once.
+    EXPECT_FALSE(NestedLaunch(value.c_str(), dir / "Launcher"));
+    const std::string second = "2:" + id + ":/opt/Pelvar";
+    EXPECT_TRUE(NestedLaunch(second.c_str(), dir / "Launcher"));
+
+    for (const char* bad : {"", "1", "1:2:3", "1:2:3:", "0:2:3:/p", "x:2:3:/p", "-1:2:3:/p",
+                            "1:2:3x:/p", "99999999999:2:3:/p"}) {
+        EXPECT_FALSE(ParseLaunchMark(bad)) << bad;
+        ASSERT_TRUE(NestedLaunch(bad, dir / "Launcher")) << bad;
+        EXPECT_EQ(*NestedLaunch(bad, dir / "Launcher"),
+                  std::string("this launcher's environment holds a malformed PELVAR_LAUNCHED=\"") +
+                      bad + "\"");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -28,6 +29,15 @@ protected:
         std::filesystem::copy_file(PELVAR_PROGRAM, service + "/Pelvar");
     }
     void TearDown() override {
+        // Launchers that keep starting launchers are killed until none is left.
+        for (int round = 0; round < 1000; ++round) {
+            const std::vector<pid_t> launchers = LaunchersRunning();
+            if (launchers.empty())
+                break;
+            for (const pid_t launcher : launchers)
+                kill(launcher, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -74,6 +84,21 @@ protected:
         kill(pid_, SIGTERM);
         return WaitExit();
     }
+    // Every running process whose program is a file of the service's folder
+    // (the launchers a launcher started run in sessions of their own).
+    std::vector<pid_t> LaunchersRunning() const {
+        std::vector<pid_t> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::error_code error;
+            const auto exe = std::filesystem::read_symlink(entry.path() / "exe", error);
+            if (!error && exe.parent_path() == service)
+                found.push_back(std::stoi(name));
+        }
+        return found;
+    }
     std::string Log() const { return ReadFile(service + "/Pelvar.Log"); }
     bool LogHas(const std::string& line) const { return Log().find(line) != std::string::npos; }
 
@@ -93,6 +118,12 @@ TEST_F(PelvarProgramTest, DefaultsLaunchTheUtilityOnceAndStopLeavesItRunning) {
     held_ = std::stoi(RecordValue(record, "pid"));
     EXPECT_EQ(RecordValue(record, "cwd"), service);
     EXPECT_THAT(record, HasSubstr("argc=1\narg=[/Service]\n"));
+    // The utility is told which launcher started it, and as which file.
+    struct stat utility {};
+    ASSERT_EQ(stat((service + "/VantorCfg.exe").c_str(), &utility), 0);
+    EXPECT_EQ(RecordValue(record, "mark"), "1:" + std::to_string(utility.st_dev) + ":" +
+                                               std::to_string(utility.st_ino) + ":" + service +
+                                               "/Pelvar");
     ASSERT_TRUE(WaitUntil([&] { return LogHas("Succ: ShellExecute"); }));
     EXPECT_TRUE(Running());
 
@@ -123,6 +154,82 @@ TEST_F(PelvarProgramTest, ProgramOutsideItsFolderIsRefused) {
     EXPECT_EQ(Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "record"));
     EXPECT_THAT(ReadFile(dir / "err"), HasSubstr("refusing to start \"..\\VantorCfg.exe\""));
+}
+
+// Launchers that start each other, directly or through a script, end the
+// chain at the second launcher below the first; a launcher that the utility's
+// own descendants start is not part of a chain and starts its program.
+struct ChainCase {
+    const char* label;
+    const char* firstStarts;  // what Pelvar starts
+    const char* secondStarts; // what PelvarB starts
+    const char* refusedStart; // what the refusing launcher would start ("": none refuses)
+    int launchersAtTheEnd;    // launcher processes once the chain has ended
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LauncherChainTest : public PelvarProgramTest,
+                          public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(LauncherChainTest, ASecondLauncherBelowALauncherStartsNothing) {
+    const ChainCase& c = GetParam();
+    std::filesystem::copy_file(service + "/Pelvar", service + "/PelvarB");
+    WriteFile(service + "/Pelvar.bin",
+              std::string("[Setting]\nExecutableFileName=") + c.firstStarts + "\nParameter=\n");
+    WriteFile(service + "/PelvarB.bin",
+              std::string("[Setting]\nExecutableFileName=") + c.secondStarts + "\nParameter=\n");
+    WriteFile(service + "/PelvarB.Log", "");
+    // A program between the launchers that does not replace itself.
+    WriteFile(service + "/Between", "#!/bin/sh\n\"$(dirname \"$0\")/PelvarB\"\n", 0755);
+    WriteRecorder(service + "/VantorCfg.exe");
+
+    Start({});
+    if (*c.refusedStart == '\0') {
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(service + "/record"); }));
+        EXPECT_EQ(ReadFile(dir / "err"), "");
+    } else {
+        // Ends early when launchers multiply.
+        ASSERT_TRUE(WaitUntil([&] {
+            return ReadFile(dir / "err").find("refusing") != std::string::npos ||
+                   LaunchersRunning().size() > static_cast<std::size_t>(c.launchersAtTheEnd) + 2;
+        }));
+        // The refusal comes before any start, so nothing is started later.
+        EXPECT_THAT(ReadFile(dir / "err"),
+                    HasSubstr("Pelvar: refusing to start \"" + service + "/" + c.refusedStart +
+                              "\": this launcher was started by the launcher \"" + service + "/"));
+        EXPECT_FALSE(std::filesystem::exists(service + "/record"));
+    }
+    EXPECT_EQ(LaunchersRunning().size(), static_cast<std::size_t>(c.launchersAtTheEnd));
+    EXPECT_TRUE(Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherChainTest,
+    ::testing::Values(ChainCase{"CopiesNamingEachOther", "PelvarB", "Pelvar", "Pelvar", 2},
+                      ChainCase{"ThroughAScript", "Between", "Pelvar", "Between", 3},
+                      ChainCase{"StartedBelowTheUtility", "Between", "VantorCfg.exe", "", 2}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The refusing launcher's debug log tells why.
+TEST_F(PelvarProgramTest, NestedLauncherLogsTheMarkItGot) {
+    std::filesystem::copy_file(service + "/Pelvar", service + "/PelvarB");
+    WriteFile(service + "/Pelvar.bin", "[Setting]\nExecutableFileName=PelvarB\nParameter=\n");
+    WriteFile(service + "/PelvarB.bin", "[Setting]\nExecutableFileName=Pelvar\nParameter=\n");
+    WriteFile(service + "/PelvarB.Log", "");
+    Start({});
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadFile(service + "/PelvarB.Log").find("Fail") != std::string::npos ||
+               LaunchersRunning().size() > 2;
+    }));
+    struct stat second {};
+    ASSERT_EQ(stat((service + "/PelvarB").c_str(), &second), 0);
+    EXPECT_EQ(ReadFile(service + "/PelvarB.Log"),
+              "== START LOG ==\r\nfile: " + service + "/Pelvar\r\nparam: \r\n" +
+                  "Fail: started by a launcher: 1:" + std::to_string(second.st_dev) + ":" +
+                  std::to_string(second.st_ino) + ":" + service + "/Pelvar\r\n");
 }
 
 TEST_F(PelvarProgramTest, InvalidShortNameEndsTheProgramBeforeAnyLaunch) {

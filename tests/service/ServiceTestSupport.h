@@ -66,9 +66,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int boundSeconds = 60) 
 }
 
 // A program that records, in "record" beside itself (written whole, then
-// renamed into place), its working folder, its arguments, its session and its
-// blocked and ignored signals. When a file "hold" lies beside it, it then
-// keeps running (as "sleep") until killed; its pid is in the record.
+// renamed into place), its working folder, its arguments, its session, the
+// launcher's mark in its environment and its blocked and ignored signals. When a file "hold" lies
+// beside it, it then keeps running (as "sleep") until killed; its pid is in the record.
 inline void WriteRecorder(const std::string& path) {
     WriteFile(path,
               "#!/bin/sh\n"
@@ -85,6 +85,7 @@ inline void WriteRecorder(const std::string& path) {
               "  for a in \"$@\"; do printf 'arg=[%s]\\n' \"$a\"; done\n"
               "  printf 'pid=%s\\n' \"$$\"\n"
               "  printf 'sid=%s\\n' \"$(cut -d' ' -f6 /proc/$$/stat)\"\n"
+              "  printf 'mark=%s\\n' \"${PELVAR_LAUNCHED-}\"\n"
               "  printf '%s' \"$sig\"\n"
               "} > \"$dir/record.tmp\"\n"
               "mv \"$dir/record.tmp\" \"$dir/record\"\n"

@@ -14,9 +14,11 @@ inline void ProcessEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Processes events until done() or bound has passed; false on time-out.
+// Processes events until done() or bound has passed; false on time-out. The
+// bound only guards against a hang: a loaded machine waits longer, it does
+// not fail.
 inline bool ProcessUntil(const std::function<bool()>& done,
-                         std::chrono::seconds bound = std::chrono::seconds(10)) {
+                         std::chrono::seconds bound = std::chrono::seconds(60)) {
     const auto end = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)

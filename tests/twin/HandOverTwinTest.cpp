@@ -53,7 +53,7 @@ protected:
     }
     bool WaitSimLog(const std::string& line, int count = 1) const {
         return twin::ProcessUntil([&] { return SimLogCount(line) >= count; },
-                                  std::chrono::seconds(20));
+                                  std::chrono::seconds(60));
     }
 
     // A right click on the tray icon; in the menu that pops up, the item of

@@ -121,7 +121,7 @@ void MainWindowTwin::Start(StartFlags flags) {
 
 bool MainWindowTwin::WaitAttached() {
     return ProcessUntil([this] { return form != nullptr && form->Adapter != nullptr; },
-                        std::chrono::seconds(20));
+                        std::chrono::seconds(60));
 }
 
 std::string MainWindowTwin::LibraryLog() const {

@@ -19,7 +19,12 @@ protected:
         Engine().SupportMode = wmBG;
         page = MakePage<TFrameAdapter>(pkStation, false);
     }
-    void DeviceSettings(const std::string& keys) { Settings("[" + DeviceSection() + "]\n" + keys); }
+    void DeviceSettings(const std::string& keys) {
+        std::string text = "[";
+        text += DeviceSection();
+        text += "]\n";
+        Settings(text + keys);
+    }
     void Attach() { page->AttachAdapter(&Engine(), akAttach, pkStation); }
     void Report(std::int32_t networkType, bool connected = true) {
         WLStatus s{};

@@ -196,7 +196,7 @@ protected:
 TEST(GuiForms, ThreadSynchronizeRunsOnTheMainThread) {
     SynchronizingThread thread;
     thread.Start();
-    ASSERT_TRUE(thread.WaitFor(10000));
+    ASSERT_TRUE(thread.WaitFor(60000));
     EXPECT_EQ(thread.ranOn, std::this_thread::get_id());
 }
 

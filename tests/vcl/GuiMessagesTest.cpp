@@ -75,7 +75,7 @@ TEST(GuiMessages, SendFromAStoppingThreadReturnsWhileTheMainThreadIsBusy) {
     // The main thread is busy (it handles no events) and asks the sender to
     // stop.
     SetEvent(stop);
-    EXPECT_EQ(WaitForSingleObject(finished, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(finished, 60000), WAIT_OBJECT_0);
     sender.join();
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(WaitForSingleObject(stop, 0), WAIT_OBJECT_0) << "the stop stays signalled";
@@ -147,8 +147,9 @@ TEST(GuiMessages, DeviceNoticesFromTheChannelReachTopLevelWindowsOnly) {
     ASSERT_TRUE(Application->ListenForNotices("GuiTestChannel", false));
     std::atomic<int> reached{-1};
     std::thread sender([&] {
+        // The answer waits for this thread's event loop: a generous bound.
         reached = platform::BroadcastDeviceNotice("GuiTestChannel", WM_DEVICECHANGE,
-                                                  DBT_DEVNODES_CHANGED);
+                                                  DBT_DEVNODES_CHANGED, std::chrono::seconds(60));
     });
     ASSERT_TRUE(guitest::ProcessUntil([&] { return reached.load() != -1; }));
     sender.join();

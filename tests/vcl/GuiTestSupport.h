@@ -25,7 +25,7 @@ ShownExceptions& Shown();
 
 // Runs the event loop until done() holds; false when it did not within the
 // bound (a generous one: tests wait on events, never on time).
-bool ProcessUntil(const std::function<bool()>& done, int boundMs = 10000);
+bool ProcessUntil(const std::function<bool()>& done, int boundMs = 60000);
 void ProcessEvents();
 
 // The pixels of a shown control.

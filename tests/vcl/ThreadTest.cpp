@@ -234,7 +234,7 @@ TEST(ThreadExit, AThreadStillWaitingForTheMainThreadDoesNotBlockTheExit) {
         std::exit(0);
     }
     int status = -1;
-    for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i)
+    for (int i = 0; i < 6000 && waitpid(child, &status, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (waitpid(child, &status, WNOHANG) == 0) {
         kill(child, SIGKILL);

@@ -43,7 +43,7 @@ public:
     // Waits until count messages arrived (bounded, so a lost one fails the test).
     std::vector<platform::BroadcastMessage> WaitFor(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(20),
+        changed_.wait_for(lock, std::chrono::seconds(60),
                           [&] { return messages_.size() >= count; });
         return messages_;
     }

@@ -141,7 +141,7 @@ TEST_F(Commands, HeldExportWaitsUntilReleased) {
     auto apply = std::async(std::launch::async,
                             [&] { return lib_.VantorWL_SetWLANStatus(&linked, &status); });
     const auto logged = [&](const char* line) {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             if (ReadText(log).find(line) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -151,7 +151,8 @@ std::int32_t Simulator::GetAPStationList(std::uint8_t* stations) {
     for (const SimStation& s : world_.stations) {
         if (count < kStationListMaxEntries && StationAllowed(s.mac)) {
             std::copy(s.mac.begin(), s.mac.end(), stations + 6 * count++);
-            listed += " " + FormatMac(s.mac);
+            listed += ' ';
+            listed += FormatMac(s.mac);
         }
     }
     // Tests follow the filter through the stations handed out.
