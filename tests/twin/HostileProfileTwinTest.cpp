@@ -25,6 +25,11 @@ struct HostileCase {
     std::string ssid;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class HostileProfile : public twin::MainWindowTwin,
                        public ::testing::WithParamInterface<HostileCase> {
 protected:
