@@ -249,6 +249,10 @@ DWORD TApplication::ListenError() const {
     return impl_->broadcasts ? impl_->broadcasts->Error() : 0;
 }
 
+AnsiString TApplication::ListenErrorText() const {
+    return impl_->broadcasts ? AnsiString(impl_->broadcasts->ErrorText()) : AnsiString();
+}
+
 void TApplication::StopListening() {
     impl_->broadcasts.reset();
     impl_->deviceEvents.reset();

@@ -139,9 +139,10 @@ public:
     // other instances, to every top-level window: from the per-user channel
     // of that name and, when asked, from the kernel's device events.
     // Returns false when the channel cannot be listened on; ListenError()
-    // then tells why (a system error code).
+    // then tells why as a system error code, ListenErrorText() in a sentence.
     bool ListenForNotices(const AnsiString& channel, bool kernelDeviceEvents);
     DWORD ListenError() const;
+    AnsiString ListenErrorText() const;
     void StopListening();
 
     // Forms currently running a modal loop (the innermost last).

@@ -167,8 +167,11 @@ TEST(GuiMessages, DeviceNoticesFromTheChannelReachTopLevelWindowsOnly) {
 TEST(GuiMessages, AChannelThatCannotBeListenedOnTellsWhy) {
     EXPECT_FALSE(Application->ListenForNotices("no/such/channel", false));
     EXPECT_EQ(Application->ListenError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(Application->ListenErrorText(),
+              "The filename, directory name, or volume label syntax is incorrect.");
     Application->StopListening();
     EXPECT_EQ(Application->ListenError(), 0u);
+    EXPECT_EQ(Application->ListenErrorText(), "");
 }
 
 TEST(GuiMessages, AnExceptionInAWindowProcedureIsShown) {
