@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -101,6 +102,14 @@ std::string SpawnReadingLine(const std::string& program, const std::vector<std::
 
 } // namespace
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 Child::Child(const std::string& program, const std::vector<std::string>& args,
              const std::map<std::string, std::string>& environment)
     : pid_(Spawn(program, args, environment)) {}
@@ -111,6 +120,22 @@ Child::~Child() {
 
 void Child::End() {
     Terminate(pid_);
+}
+
+bool Child::WaitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = -1; // reaped: never signalled again
+            return true;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 bool Child::Running() const {
@@ -199,7 +224,8 @@ void XServer::Drain() {
 }
 
 std::optional<Clock::time_point> XServer::WaitForMap(int width, int height,
-                                                     std::chrono::milliseconds timeout) {
+                                                     std::chrono::milliseconds timeout,
+                                                     std::uint32_t* window) {
     const auto deadline = Clock::now() + timeout;
     pollfd p{xcb_get_file_descriptor(connection_->xcb), POLLIN, 0};
     while (Clock::now() < deadline) {
@@ -219,6 +245,8 @@ std::optional<Clock::time_point> XServer::WaitForMap(int width, int height,
                     connection_->xcb, xcb_get_geometry(connection_->xcb, map->window), nullptr);
                 match = geometry && geometry->width == width && geometry->height == height;
                 std::free(geometry);
+                if (match && window)
+                    *window = map->window;
             }
         }
         std::free(event);
@@ -226,6 +254,23 @@ std::optional<Clock::time_point> XServer::WaitForMap(int width, int height,
             return seen;
     }
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> XServer::Pixel(std::uint32_t window, int x, int y) {
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection_->xcb,
+        xcb_get_image(connection_->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    std::optional<std::uint32_t> colour;
+    // Depth 24 in 32 bits a pixel, blue in the lowest byte.
+    if (image && image->depth == 24 && xcb_get_image_data_length(image) >= 4) {
+        const std::uint8_t* data = xcb_get_image_data(image);
+        colour = static_cast<std::uint32_t>(data[2]) << 16 |
+                 static_cast<std::uint32_t>(data[1]) << 8 | data[0];
+    }
+    std::free(image);
+    return colour;
 }
 
 TempFolder::TempFolder() {

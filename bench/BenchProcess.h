@@ -4,6 +4,7 @@
 // a private X server with a client that sees windows being mapped.
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,13 @@
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The utility's main window, recognised by its size when it is mapped.
+constexpr int kMainWindowWidth = 750;
+constexpr int kMainWindowHeight = 460;
+
+// The median of values; 0 when there are none.
+double Median(std::vector<double> values);
 
 // A started program; ended with SIGTERM (then SIGKILL) when dropped.
 class Child {
@@ -29,10 +37,15 @@ public:
     long ResidentKiB() const;
     // User plus system CPU time consumed so far, in seconds.
     double CpuSeconds() const;
+    // Waits up to timeout for it to end by itself; true when it has.
+    bool WaitExit(std::chrono::milliseconds timeout);
+    // Its exit code once WaitExit saw it end normally, else -1.
+    int ExitCode() const { return exitCode_; }
     void End();
 
 private:
     pid_t pid_ = -1;
+    int exitCode_ = -1;
 };
 
 // Xvfb on a free display number, with a connection that watches the root
@@ -46,9 +59,13 @@ public:
 
     const std::string& Display() const { return display_; }
     // Waits until a top-level window of width x height is mapped; the time
-    // it was seen, or nothing after timeout.
+    // it was seen (and the window in *window), or nothing after timeout.
     std::optional<Clock::time_point> WaitForMap(int width, int height,
-                                                std::chrono::milliseconds timeout);
+                                                std::chrono::milliseconds timeout,
+                                                std::uint32_t* window = nullptr);
+    // The colour of one pixel of a window as 0xRRGGBB; nothing when it
+    // cannot be read.
+    std::optional<std::uint32_t> Pixel(std::uint32_t window, int x, int y);
     // Drops events already queued (windows of an earlier run).
     void Drain();
 

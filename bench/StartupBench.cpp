@@ -27,8 +27,9 @@ using namespace std::chrono_literals;
 using bench::Child;
 using bench::Clock;
 
-constexpr int kWidth = 750;
-constexpr int kHeight = 460;
+using bench::Median;
+constexpr int kWidth = bench::kMainWindowWidth;
+constexpr int kHeight = bench::kMainWindowHeight;
 
 struct Options {
     int pairs = 15;
@@ -49,14 +50,6 @@ struct Samples {
     double idleShown = 0;
     double idleHidden = 0;
 };
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Resident memory once ten samples 100 ms apart lie within 1 % (at most 8 s).
 double SteadyResidentMiB(const Child& child) {

@@ -49,7 +49,7 @@ std::string Folded(const AnsiString& name) {
 }
 
 ProfileKind KindOf(const WLProfile& profile) {
-    return profile.FuncMode == pkAP ? pkAP : pkStation;
+    return IsAPKind(profile.FuncMode) ? pkAP : pkStation;
 }
 
 AnsiString NameOf(const WLProfile& profile) {

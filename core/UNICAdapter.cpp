@@ -85,8 +85,7 @@ void CNICAdapter::Initial() {
         std::uint32_t written = 0;
         if (Lib().VantorWL_QueryOID(OID_802_3_CURRENT_ADDRESS, mac, sizeof mac, &written) != 0)
             std::memset(mac, 0, sizeof mac);
-        MacAddr = AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3],
-                                  mac[4], mac[5]);
+        MacAddr = MacAddressText(mac);
         const AnsiString libraryDomain = Lib().GetWLANDomainText();
         DebugLog("Domain = [%s]", libraryDomain.c_str());
         Domain = ReadSet(AnsiString(NICKey::Domain), libraryDomain);

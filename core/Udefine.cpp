@@ -236,8 +236,12 @@ int CQVGlobalVar::FindDevice(const TDevInfo& entry, const TList* list) {
 }
 
 int CQVGlobalVar::ShowMsgBox(TControl* owner, const AnsiString& text, int type) const {
-    if (hooks_.messageBox)
+    if (hooks_.messageBox) {
+        // What the user was told, for the log reader: no box text holds a
+        // secret.
+        DebugLog("ShowMsgBox(%x): %s", static_cast<unsigned>(type), text.c_str());
         return hooks_.messageBox(owner, text, type);
+    }
     const int result = HeadlessMessageBoxResult(type);
     DebugLog("ShowMsgBox(%x) without a window: %s -> %d", static_cast<unsigned>(type), text.c_str(),
              result);

@@ -66,3 +66,8 @@ TDevInfo MakeDevInfo(const WLDevice& device) {
 bool SameDevice(const TDevInfo& a, const TDevInfo& b) {
     return std::memcmp(&a, &b, sizeof(TDevInfo)) == 0;
 }
+
+AnsiString MacAddressText(std::span<const std::uint8_t, 6> mac) {
+    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
+                           mac[5]);
+}

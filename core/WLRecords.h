@@ -7,6 +7,16 @@
 #include "vendor/include/VantorWLTypes.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Whether a profile kind (a profile's FuncMode, the main window's operate
+// mode, the parameter of the apply and list notices) is the soft access
+// point's: exactly pkAP; any other value counts as a station kind, as the
+// profile store and the stored operate mode read it.
+constexpr bool IsAPKind(int kind) {
+    return kind == pkAP;
+}
 
 // Writes text into a zero-ended field of N bytes: at most N - 1 bytes, never
 // splitting a UTF-8 sequence, the rest of the field zeroed.
@@ -18,6 +28,10 @@ template <std::size_t N> void SetTextField(char (&field)[N], const AnsiString& t
 template <std::size_t N> AnsiString TextField(const char (&field)[N]) {
     return AnsiString::FromField(field, N);
 }
+
+// A MAC address as six upper-case hexadecimal pairs separated by colons
+// ("%02X:%02X:%02X:%02X:%02X:%02X").
+AnsiString MacAddressText(std::span<const std::uint8_t, 6> mac);
 
 // The SSID text of an NDIS SSID: SsidLength bytes, at most 32, cut at a zero
 // byte.

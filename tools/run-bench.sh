@@ -7,6 +7,11 @@
 # profile list at start, the settings rewrites of an apply, link page
 # refresh) on an offscreen Qt platform; the options after it go to Google
 # Benchmark, for example --benchmark_filter=Survey.
+#
+# With --profiles first it starts the real utility with the real simulated
+# library and 16, 256, 1000 and 4000 stored profiles, and times spawn to the
+# profile list complete and to a click answered; the options after it go to
+# profile-start-bench, for example --sizes 16,1000 --runs 1 --timeout 60.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup-deps.sh"
@@ -15,5 +20,9 @@ build_dir="$root/build"
 if [[ "${1:-}" == "--pages" ]]; then
     shift
     exec "$build_dir/bench/page_bench" "$@"
+fi
+if [[ "${1:-}" == "--profiles" ]]; then
+    shift
+    exec "$build_dir/bin/profile-start-bench" "$@"
 fi
 exec "$build_dir/bin/startup-bench" "$@"

@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libjpeg62-turbo-dev libssl-dev libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
-    xvfb xauth x11-utils xdotool dbus-daemon fonts-liberation fonts-wine imagemagick
+    xvfb xauth x11-utils x11-xkb-utils xdotool dbus-daemon fonts-liberation fonts-wine imagemagick
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

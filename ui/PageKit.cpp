@@ -8,7 +8,6 @@
 namespace {
 
 constexpr TColor kTitleColor = 0xFFFFFF;
-constexpr int kInputWidth = 188;
 constexpr int kInputHeight = 21;
 constexpr int kButtonGap = 8;
 constexpr int kWizardButtonTop = 236;
@@ -85,8 +84,8 @@ TComboBox* AddPageCombo(TWinControl* page, const char* name, int left, int top, 
 }
 
 TEdit* AddPageEdit(TWinControl* page, const char* name, int left, int top, int tabOrder,
-                   int maxLength, bool secret) {
-    auto* edit = Place<TEdit>(page, name, left, top, kInputWidth, kInputHeight);
+                   int maxLength, bool secret, int width) {
+    auto* edit = Place<TEdit>(page, name, left, top, width, kInputHeight);
     edit->SetTabOrder(tabOrder);
     edit->SetMaxLength(maxLength);
     if (secret)

@@ -61,10 +61,10 @@ void AddLabelPairs(TWinControl* page, std::span<const PageLabelPair> pairs,
 // A drop-down list of width x 21 in Tahoma 11 px.
 TComboBox* AddPageCombo(TWinControl* page, const char* name, int left, int top, int tabOrder,
                         int width = 188);
-// An edit of 188 x 21 in Tahoma 11 px; a secret one always shows its text
-// masked.
+// An edit of width x 21 in Tahoma 11 px; a secret one always shows its text
+// masked. A maxLength of 0 leaves typing unbounded.
 TEdit* AddPageEdit(TWinControl* page, const char* name, int left, int top, int tabOrder,
-                   int maxLength, bool secret);
+                   int maxLength, bool secret, int width = 188);
 
 enum class PageButtonKind {
     Shaped, // cut to the outline of its face

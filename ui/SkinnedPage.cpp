@@ -3,16 +3,16 @@
 #include "ui/SkinnedPage.h"
 
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "vcl/Forms.h"
 #include "vcl/Messages.h"
-#include "vendor/include/VantorWLTypes.h"
 
 TSkinnedPage::TSkinnedPage(TComponent* AOwner) : TPropertyPageFrame(AOwner) {
-    SetBounds(0, 0, 595, 317);
+    SetBounds(0, 0, PageWidth, PageHeight);
     ImgBG = new TImage(this);
     ImgBG->SetName("ImgBG");
     ImgBG->SetParent(this);
-    ImgBG->SetBounds(0, 0, 595, 317);
+    ImgBG->SetBounds(0, 0, PageWidth, PageHeight);
 }
 
 void TSkinnedPage::WndProc(TMessage& message) {
@@ -23,20 +23,33 @@ void TSkinnedPage::WndProc(TMessage& message) {
     TPropertyPageFrame::WndProc(message);
 }
 
-bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
-                                     int operateMode) {
+bool TSkinnedPage::HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep) {
     if (kind == akDetach) {
         ResetPage();
         held = nullptr;
-    } else if (IsStationAttach(adapter, kind, operateMode)) {
+    } else if (keep) {
         held = adapter;
         return true;
     }
     return false;
 }
 
+bool TSkinnedPage::HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
+                                     int operateMode) {
+    return HoldEngine(held, adapter, kind, IsStationAttach(adapter, kind, operateMode));
+}
+
+bool TSkinnedPage::HoldAPEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind,
+                                int operateMode) {
+    return HoldEngine(held, adapter, kind, IsAPAttach(adapter, kind, operateMode));
+}
+
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode) {
-    return kind == akAttach && adapter && (operateMode & 1) == pkStation;
+    return kind == akAttach && adapter && !IsAPKind(operateMode);
+}
+
+bool IsAPAttach(const CNICAdapter* adapter, int kind, int operateMode) {
+    return kind == akAttach && adapter && IsAPKind(operateMode);
 }
 
 LRESULT SendToMainForm(int code, int param) {

@@ -8,6 +8,9 @@ class CNICAdapter;
 
 class TSkinnedPage : public TPropertyPageFrame {
 public:
+    static constexpr int PageWidth = 595;
+    static constexpr int PageHeight = 317;
+
     // 595 x 317 with the background image at 0, 0, lowest on the page.
     explicit TSkinnedPage(TComponent* AOwner);
     TImage* ImgBG = nullptr;
@@ -15,14 +18,20 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
-    // The engine member of a page that works in station mode only: kept on
-    // a station attach (true), reset page and forgotten on detach.
+    // The engine member of a page that works in one operate mode only: kept
+    // on an attach in that mode (true), reset page and forgotten on detach.
     bool HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
+    bool HoldAPEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
+
+private:
+    bool HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep);
 };
 
 // An attach call a station page keeps the engine of: attach, with an
 // engine, in station mode.
 bool IsStationAttach(const CNICAdapter* adapter, int kind, int operateMode);
+// The same for an AP page: attach, with an engine, in AP mode.
+bool IsAPAttach(const CNICAdapter* adapter, int kind, int operateMode);
 
 // NotifyMsg handled at once by the application's main form; 0 without one.
 LRESULT SendToMainForm(int code, int param);

@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "platform/WinSync.h"
 #include "ui/PageKit.h"
 #include "ui/PropertyPageFrameUnit.h"
@@ -89,6 +90,11 @@ TEdit* TFormChart::AddRateEdit(const char* name, int left) {
     edit->SetBounds(left, 112, 65, 22);
     edit->SetReadOnly(true);
     edit->SetTabStop(false);
+    // The rates read like the captions beside them.
+    edit->Font()->SetName("Tahoma");
+    edit->Font()->SetHeight(-11);
+    edit->Font()->SetStyle(TFontStyles(fsBold));
+    edit->Font()->SetColor(kPageTextColor);
     return edit;
 }
 
@@ -151,7 +157,7 @@ void TFormChart::AdapterNotify(CNICAdapter*, int code, int param) {
         return;
     if (code == ncStatus)
         Sample();
-    else if (code == ncApplyStart && (param & 1) == 0)
+    else if (code == ncApplyStart && !IsAPKind(param))
         Reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/SortLv.h"
 #include "core/UNICAdapter.h"
+#include "core/WLRecords.h"
 #include "ui/UFormRes.h"
 
 TFormMain* FormMain = nullptr;
@@ -142,15 +143,15 @@ void TFormMain::MakeHiddenPages() {
     if (hiddenPagesMade_)
         return;
     hiddenPagesMade_ = true;
-    FrameAdapter1 = AddPage<TFrameAdapter>(this, "FrameAdapter1");
-    FrameAPCfg1 = AddPage<TFrameAPCfg>(this, "FrameAPCfg1");
-    FrameAPFilter1 = AddPage<TFrameAPFilter>(this, "FrameAPFilter1");
-    FrameAPInfo1 = AddPage<TFrameAPInfo>(this, "FrameAPInfo1");
-    FrameSurvey1 = AddPage<TFrameSurvey>(this, "FrameSurvey1");
-    FrameProfile1 = AddPage<TFrameProfile>(this, "FrameProfile1");
+    FrameAdapter1.Set(AddPage<TFrameAdapter>(this, "FrameAdapter1"));
+    FrameAPCfg1.Set(AddPage<TFrameAPCfg>(this, "FrameAPCfg1"));
+    FrameAPFilter1.Set(AddPage<TFrameAPFilter>(this, "FrameAPFilter1"));
+    FrameAPInfo1.Set(AddPage<TFrameAPInfo>(this, "FrameAPInfo1"));
+    FrameSurvey1.Set(AddPage<TFrameSurvey>(this, "FrameSurvey1"));
+    FrameProfile1.Set(AddPage<TFrameProfile>(this, "FrameProfile1"));
     for (int i = 1; i < PageCount; ++i) {
-        LoadCtrlStateOf(Page(i), "FormMain");
-        StartPage(Page(i));
+        LoadCtrlStateOf(PageIfMade(i), "FormMain");
+        StartPage(PageIfMade(i));
     }
 }
 
@@ -160,10 +161,17 @@ void TFormMain::StartPage(TPropertyPageFrame* page) {
     page->Hide();
 }
 
-TPropertyPageFrame* TFormMain::Page(int index) const {
-    TPropertyPageFrame* const pages[PageCount] = {FrameLinkInfo1, FrameAdapter1, FrameAPCfg1,
-                                                  FrameAPFilter1, FrameAPInfo1,  FrameSurvey1,
-                                                  FrameProfile1};
+TPropertyPageFrame* TFormMain::Page(int index) {
+    if (index < 0 || index >= PageCount)
+        return nullptr;
+    MakeHiddenPages();
+    return PageIfMade(index);
+}
+
+TPropertyPageFrame* TFormMain::PageIfMade(int index) const {
+    TPropertyPageFrame* const pages[PageCount] = {
+        FrameLinkInfo1,      FrameAdapter1.Made(), FrameAPCfg1.Made(),  FrameAPFilter1.Made(),
+        FrameAPInfo1.Made(), FrameSurvey1.Made(),  FrameProfile1.Made()};
     return index >= 0 && index < PageCount ? pages[index] : nullptr;
 }
 
@@ -215,8 +223,6 @@ TImage* TFormMain::BackgroundOfTab(TTrifaceLabel* tab) const {
 }
 
 void TFormMain::SelectPage(TTrifaceLabel* tab, int param) {
-    if (tab != LbLinkInfo)
-        MakeHiddenPages();
     TPropertyPageFrame* const newPage = PageOfTab(tab);
     TImage* const newBackground = BackgroundOfTab(tab);
     TPropertyPageFrame* const oldPage = CurrentPage;
@@ -233,9 +239,9 @@ void TFormMain::SelectPage(TTrifaceLabel* tab, int param) {
     newPage->Show();
 
     TWinControl* list = nullptr;
-    if (newPage == FrameProfile1)
+    if (tab == LbProfile)
         list = FrameProfile1->LvProf;
-    else if (newPage == FrameSurvey1)
+    else if (tab == LbSiteSurvey)
         list = FrameSurvey1->LvSite;
     if (list && list->CanFocus() && Visible())
         list->SetFocus();
@@ -270,9 +276,9 @@ void TFormMain::ShowPage(int pageId) {
 
 void TFormMain::SetOperateMode(int mode) {
     OperateMode = mode;
-    const bool ap = mode == 1;
+    const bool ap = IsAPKind(mode);
     for (TTrifaceLabel* tab : {LbLinkInfo, LbSiteSurvey, LbProfile, LbAdapter})
-        tab->SetVisible(mode == 0);
+        tab->SetVisible(!ap);
     for (TTrifaceLabel* tab : {LbAPInfo, LbAPCfg, LbAPFilter})
         tab->SetVisible(ap);
     if (FormRes) {
@@ -292,7 +298,6 @@ void TFormMain::SetOperateMode(int mode) {
 }
 
 void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
-    MakeHiddenPages();
     for (int i = 0; i < PageCount; ++i) {
         Watch(Page(i), "Attach " + std::to_string(kind) + " " + std::to_string(mode));
         Page(i)->AttachAdapter(engine, kind, mode);
@@ -300,7 +305,6 @@ void TFormMain::AttachPages(CNICAdapter* engine, int kind, int mode) {
 }
 
 void TFormMain::NotifyPages(CNICAdapter* engine, int code, int param) {
-    MakeHiddenPages();
     for (int i = 0; i < PageCount; ++i) {
         Watch(Page(i), "Notify " + std::to_string(code) + " " + std::to_string(param));
         Page(i)->AdapterNotify(engine, code, param);
@@ -319,7 +323,7 @@ void TFormMain::PBoxBGPaint(TObject*) {
 }
 
 void TFormMain::BtnSoftAPClick(TObject* Sender) {
-    const int newMode = Sender == BtnSoftAP ? 1 : 0;
+    const int newMode = Sender == BtnSoftAP ? pkAP : pkStation;
     if (attaching_) {
         modeAskedWhileAttaching_ = newMode;
         return;
@@ -337,17 +341,16 @@ void TFormMain::BtnSoftAPClick(TObject* Sender) {
     AttachPages(engine, akAttach, newMode);
     if (engine->EnableAntenna)
         engine->SetAntenna(static_cast<std::uint8_t>(
-            newMode == 1 ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
+            IsAPKind(newMode) ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
     if (!engine->EnableZeroCfg)
         InitConnectPage(newMode);
 }
 
 void TFormMain::InitConnectPage(int mode) {
-    MakeHiddenPages();
     TPropertyPageFrame* const page =
-        mode == 1 ? static_cast<TPropertyPageFrame*>(FrameAPInfo1) : FrameProfile1;
+        IsAPKind(mode) ? static_cast<TPropertyPageFrame*>(FrameAPInfo1) : FrameProfile1;
     Watch(page, "InitConnect");
-    if (mode == 1)
+    if (IsAPKind(mode))
         FrameAPInfo1->InitConnect();
     else
         FrameProfile1->InitConnect();
@@ -408,7 +411,6 @@ void TFormMain::WndProc(TMessage& message) {
 LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
     if (flags & 1)
         return 0;
-    MakeHiddenPages();
     Watch(FrameProfile1, "Save " + std::to_string(flags));
     return FrameProfile1->SaveProfile(static_cast<int>(flags)) ? 1 : 0;
 }
@@ -416,10 +418,11 @@ LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {
 TFormMain::~TFormMain() {
     // FormDestroy: the pages finish, then the engine and the detection go.
     for (int i = 0; i < PageCount; ++i) {
-        if (!Page(i))
+        TPropertyPageFrame* const page = PageIfMade(i);
+        if (!page)
             continue; // never made, never started
-        Watch(Page(i), "Done");
-        Page(i)->DonePage();
+        Watch(page, "Done");
+        page->DonePage();
     }
     ReleaseEngineAndDetection();
     if (FormMain == this)

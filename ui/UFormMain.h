@@ -11,6 +11,7 @@
 #include "core/NotifySink.h"
 #include "core/UThrdDetect.h"
 #include "core/Udefine.h"
+#include "ui/DeferredPage.h"
 #include "ui/UFormBase.h"
 #include "ui/pages/UFrameAPCfg.h"
 #include "ui/pages/UFrameAPFilter.h"
@@ -76,13 +77,15 @@ public:
     TEllipsisLabel* LbSoftAP = nullptr;
     TTrifaceBtn* BtnStation = nullptr;
     TEllipsisLabel* LbStation = nullptr;
+    // The page the window opens on is made with it; the others once it is
+    // up (or sooner, when anything reaches one of them first).
     TFrameLinkInfo* FrameLinkInfo1 = nullptr;
-    TFrameAdapter* FrameAdapter1 = nullptr;
-    TFrameAPCfg* FrameAPCfg1 = nullptr;
-    TFrameAPFilter* FrameAPFilter1 = nullptr;
-    TFrameAPInfo* FrameAPInfo1 = nullptr;
-    TFrameSurvey* FrameSurvey1 = nullptr;
-    TFrameProfile* FrameProfile1 = nullptr;
+    TDeferredPage<TFrameAdapter> FrameAdapter1{[this] { MakeHiddenPages(); }};
+    TDeferredPage<TFrameAPCfg> FrameAPCfg1{[this] { MakeHiddenPages(); }};
+    TDeferredPage<TFrameAPFilter> FrameAPFilter1{[this] { MakeHiddenPages(); }};
+    TDeferredPage<TFrameAPInfo> FrameAPInfo1{[this] { MakeHiddenPages(); }};
+    TDeferredPage<TFrameSurvey> FrameSurvey1{[this] { MakeHiddenPages(); }};
+    TDeferredPage<TFrameProfile> FrameProfile1{[this] { MakeHiddenPages(); }};
     // Commands and decorations.
     TTrifaceBtn* BtnHelp = nullptr;
     TTrifaceBtn* BtnAbout = nullptr;
@@ -112,13 +115,12 @@ public:
     void ShowPage(int pageId);
     void AttachPages(CNICAdapter* engine, int kind, int mode);
     void NotifyPages(CNICAdapter* engine, int code, int param);
-    // The seven pages in component order; only the link page exists until
-    // MakeHiddenPages has run.
-    TPropertyPageFrame* Page(int index) const;
+    // The seven pages in component order. Asking for any of them makes the
+    // pages not made yet, so a walk over the pages never meets a missing
+    // one.
+    TPropertyPageFrame* Page(int index);
     static constexpr int PageCount = 7;
-    // Makes and starts the pages not shown at start. The window asks for it
-    // once it is up; anything that needs every page asks first. Runs once.
-    void MakeHiddenPages();
+    // Whether the pages after the link page have been made and started.
     bool HiddenPagesMade() const { return hiddenPagesMade_; }
 
     // Notifications.
@@ -189,6 +191,11 @@ private:
     // The page of the operate mode connects its profile.
     void InitConnectPage(int mode);
 
+    // Makes and starts the pages not shown at start. The window asks for it
+    // once it is up; a deferred page reached sooner asks first. Runs once.
+    void MakeHiddenPages();
+    // The page of index when it has been made, else null; never makes one.
+    TPropertyPageFrame* PageIfMade(int index) const;
     // Starts a page (its stored control state already loaded): InitPage,
     // then hidden.
     void StartPage(TPropertyPageFrame* page);
@@ -208,11 +215,6 @@ private:
 
 // The main window, set while it exists.
 extern TFormMain* FormMain;
-
-// The product name put into the hand-over question: the template's first
-// "%s" replaced as text; every other character, a further "%s" included,
-// stays as it is.
-AnsiString FormatUseUtility(const AnsiString& templ, const AnsiString& product);
 
 // The file "HelpFile" names when it may be opened: a relative name inside
 // the program folder (its real path too), an existing regular file ending in

@@ -22,7 +22,7 @@ struct ClearOnExit {
 } // namespace
 
 int ValidOperateMode(int mode) {
-    return mode == 1 ? 1 : 0;
+    return IsAPKind(mode) ? pkAP : pkStation;
 }
 
 void TFormMain::Startup(int startFlags) {
@@ -47,7 +47,7 @@ void TFormMain::AdapterEvent(int code, int param) {
         return;
     if (code == ncStatus)
         UpdateTrayIcon();
-    else if (code == ncApplyStart && (param & 1) == 0)
+    else if (code == ncApplyStart && !IsAPKind(param))
         SetTrayPicture(tiNotConnected);
     NotifyPages(engine, code, param);
     if (code == ncZeroCfg)
@@ -62,7 +62,7 @@ void TFormMain::ZeroConfigChanged(bool on) {
         return;
     }
     InitConnectPage(OperateMode);
-    ShowPage(OperateMode == 1 ? pgAPInfo : pgLinkInfo);
+    ShowPage(IsAPKind(OperateMode) ? pgAPInfo : pgLinkInfo);
 }
 
 void TFormMain::DeviceEvent(int kind) {
@@ -106,7 +106,7 @@ void TFormMain::AttachDevice(const TDevInfo* device) {
     // taken then, it would have applied an AP profile not loaded yet and been
     // undone by the rest of the attach.
     const int asked = std::exchange(modeAskedWhileAttaching_, -1);
-    TTrifaceBtn* const button = asked == 1 ? BtnSoftAP : BtnStation;
+    TTrifaceBtn* const button = IsAPKind(asked) ? BtnSoftAP : BtnStation;
     if (asked >= 0 && button->Enabled())
         BtnSoftAPClick(button);
 }
@@ -132,7 +132,7 @@ void TFormMain::AttachSelectedDevice() {
     }
     if (engine->EnableAntenna)
         engine->SetAntenna(static_cast<std::uint8_t>(
-            mode != 0 ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
+            IsAPKind(mode) ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
     SetOperateMode(mode);
     BtnSoftAP->SetEnabled(engine->EnableSoftAP);
     BtnStation->SetEnabled(engine->EnableSoftAP);

@@ -18,13 +18,6 @@ constexpr TColor kCopyrightColor = 0x524941;
 
 } // namespace
 
-AnsiString FormatUseUtility(const AnsiString& templ, const AnsiString& product) {
-    const int at = templ.Pos("%s");
-    if (at == 0)
-        return templ;
-    return templ.SubString(1, at - 1) + product + templ.SubString(at + 2, templ.Length());
-}
-
 void TFormMain::CreateCommands() {
     BtnHelp = new TTrifaceBtn(this);
     BtnHelp->SetName("BtnHelp");
@@ -188,7 +181,7 @@ bool TFormMain::AskHandOver() {
     }
     const AnsiString product = GlobalVar.TextRead("Utility", "ProductName", kDefaultProduct);
     const AnsiString templ = GlobalVar.TextRead("Message", "UseUtility", kDefaultUseUtility);
-    const AnsiString text = FormatUseUtility(templ, product);
+    const AnsiString text = FillPlaceholder(templ, product);
     struct Asking {
         Asking() { HandOverAsking = true; }
         ~Asking() { HandOverAsking = false; }

@@ -187,3 +187,10 @@ void TFormMsgBox::ShowIcon(int type) {
         ImgIcon->Picture()->SetGraphic(&icon);
     ImgIcon->Show();
 }
+
+AnsiString FillPlaceholder(const AnsiString& templ, const AnsiString& value) {
+    const int at = templ.Pos("%s");
+    if (at == 0)
+        return templ;
+    return templ.SubString(1, at - 1) + value + templ.SubString(at + 2, templ.Length());
+}

@@ -43,3 +43,8 @@ public:
 private:
     void ShowIcon(int type);
 };
+
+// A message template with its first "%s" replaced by value as text, so a
+// value holding "%" never acts as a format; every other character, a
+// further "%s" included, stays as it is.
+AnsiString FillPlaceholder(const AnsiString& templ, const AnsiString& value);

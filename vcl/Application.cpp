@@ -49,7 +49,7 @@ struct TApplication::Impl {
     std::unique_ptr<platform::DeviceEventListener> deviceEvents;
     std::vector<TCustomForm*> modal;
     std::thread fontLoader;
-    std::vector<std::string> preparedFonts; // written by fontLoader
+    vcl::detail::ApplicationFontSet preparedFonts; // written by fontLoader
     bool tahomaFound = false;
     std::thread busConnector;
     // The window of the last foreground request, until the loop turns.
@@ -88,8 +88,8 @@ void TApplication::PrepareFonts() {
         return;
     impl_->fontLoader = std::thread([impl = impl_.get()] {
         FcInit();
-        impl->preparedFonts = vcl::detail::FindApplicationFontFiles();
-        vcl::detail::AddApplicationFontsToFontconfig(impl->preparedFonts);
+        impl->preparedFonts = vcl::detail::FindApplicationFonts();
+        vcl::detail::AddApplicationFontsToFontconfig(impl->preparedFonts.files);
     });
     platform::MoveOffCallersCpu(impl_->fontLoader);
 }
@@ -106,7 +106,7 @@ void TApplication::Initialize() {
     // the loader still adds to fontconfig's.
     if (impl_->fontLoader.joinable()) {
         Impl::Join(impl_->fontLoader);
-        impl_->tahomaFound = !impl_->preparedFonts.empty();
+        impl_->tahomaFound = !impl_->preparedFonts.files.empty();
         vcl::detail::AdoptPreparedApplicationFonts(std::move(impl_->preparedFonts));
     }
     vcl::detail::StartMessagePump();

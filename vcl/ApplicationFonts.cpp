@@ -24,11 +24,19 @@ bool& Registered() {
     return registered;
 }
 
+PixelSizes& BoldStrikes() {
+    static PixelSizes sizes;
+    return sizes;
+}
+
+// The one family the program brings along (IsTahomaFile).
+constexpr std::string_view kProgramFamily = "tahoma";
+
 bool IsTahomaFile(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::string prefix = "tahoma";
+    const std::string prefix(kProgramFamily);
     const std::string suffix = ".ttf";
     return name.size() >= prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -58,17 +66,29 @@ std::vector<std::string> FindApplicationFontFiles() {
     return {};
 }
 
+ApplicationFontSet FindApplicationFonts() {
+    ApplicationFontSet fonts;
+    fonts.files = FindApplicationFontFiles();
+    for (const std::string& file : fonts.files) {
+        const FontFaceStrikes face = ReadFontFileStrikes(file);
+        if (face.bold)
+            fonts.boldStrikes |= face.monoStrikes;
+    }
+    return fonts;
+}
+
 void AddApplicationFontsToFontconfig(const std::vector<std::string>& files) {
     for (const std::string& file : files)
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
 }
 
-void AdoptPreparedApplicationFonts(std::vector<std::string> files) {
+void AdoptPreparedApplicationFonts(ApplicationFontSet fonts) {
     Registered() = true;
-    if (files.empty())
+    BoldStrikes() = fonts.boldStrikes;
+    if (fonts.files.empty())
         return;
     QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                     [files = std::move(files)] { AddApplicationFontsToFontconfig(files); });
+                     [files = std::move(fonts.files)] { AddApplicationFontsToFontconfig(files); });
 }
 
 void RegisterApplicationFonts() {
@@ -76,8 +96,19 @@ void RegisterApplicationFonts() {
         return;
     Registered() = true;
     // Qt may have read its font list already, so the files go through Qt.
-    for (const std::string& file : FindApplicationFontFiles())
+    const ApplicationFontSet fonts = FindApplicationFonts();
+    BoldStrikes() = fonts.boldStrikes;
+    for (const std::string& file : fonts.files)
         QFontDatabase::addApplicationFont(QFile::decodeName(QByteArray::fromStdString(file)));
+}
+
+bool DrawsBoldFromStrike(std::string_view family, int pixelSize) {
+    if (pixelSize < 0 || static_cast<std::size_t>(pixelSize) >= BoldStrikes().size() ||
+        !BoldStrikes().test(static_cast<std::size_t>(pixelSize)))
+        return false;
+    return std::equal(
+        family.begin(), family.end(), kProgramFamily.begin(), kProgramFamily.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 } // namespace vcl::detail

@@ -1,5 +1,6 @@
 // Colours, fonts and the small geometry helpers.
 
+#include "vcl/ApplicationFonts.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtBridge.h"
 
@@ -156,6 +157,12 @@ QFont ToQFont(const TFont& font) {
     if (font.Pitch() == fpFixed)
         f.setFixedPitch(true);
     f.setHintingPreference(QFont::PreferFullHinting);
+    if (f.bold()) {
+        // The strikes are known once the program's fonts are registered.
+        RegisterApplicationFonts();
+        if (DrawsBoldFromStrike(font.Name().str(), f.pixelSize()))
+            f.setStyleStrategy(QFont::NoAntialias);
+    }
     return f;
 }
 

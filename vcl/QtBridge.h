@@ -43,7 +43,8 @@ QColor ToQColor(TColor color);
 // Registers the fonts the program brings along, once, unless they were
 // prepared while the Qt application started (TApplication::PrepareFonts).
 // Registering starts the font database, so it waits until text is first
-// measured or drawn, or the main window has been put up.
+// measured or drawn, a bold font is first made (ToQFont must know the bold
+// face's strikes), or the main window has been put up.
 void RegisterApplicationFonts();
 QFont ToQFont(const TFont& font);
 inline QRect ToQRect(const TRect& r) {

@@ -20,19 +20,9 @@ e2e_wait_log 'CNICAdapter::GetProfileList()'
 list=(186 207 287 142)   # the profile list's rows
 fields=(330 190 260 150) # where the wizard pages have their fields
 
-e2e_click_and_wait_change 562 82 "the Profile tab did not show" "${list[@]}"
-e2e_click_and_wait_change 311 373 "Add did not open the wizard" "${list[@]}"
-e2e_click 353 201 # Profile Name
-e2e_key ctrl+a
-e2e_type 'Party'
-# The page's scan list (page 361, 73), by name: LAN-Party is its fifth row
-# once the scan is read; a click selects it then (navy).
-party_selected() {
-    e2e_click 630 306
-    case "$(e2e_pixel 690 306)" in 0A24*) return 0 ;; esac
-    return 1
-}
-e2e_wait_for party_selected || e2e_fail "LAN-Party is not in the page's scan list"
+e2e_add_profile 'Party'
+# The page's scan list, by name: LAN-Party is its fifth row.
+e2e_pick_scan_row 4 LAN-Party
 e2e_click 685 349 # Select: SSID and ad hoc from the cell
 e2e_shot party_selected
 channels="$(e2e_log_count 'CNICAdapter::GetAllowedCh()')"

@@ -13,6 +13,11 @@
 #   e2e_region 186 207 287 142         # signature of that part of the main window
 #   e2e_click_and_wait_change 591 362 'what' 330 190 260 150  # click, wait until that region changed
 #   e2e_double_click 283 "$(e2e_list_row_y 2)"  # a list's third row; e2e_list_row_selected 2
+#   e2e_add_profile Party              # Profile tab, Add, the name typed on the wizard's first page
+#   e2e_pick_scan_row 4 LAN-Party      # that page's own scan list: its fifth row selected
+#   e2e_save_later                     # the wizard's summary: Save, stored, Activate Later
+#   e2e_wait_box 30 'SSID can'"'"'t be empty!'  # the program's message box showed that text
+#   e2e_box_ok                         # its OK pressed, and the box gone
 #   e2e_close                          # "/Close" and wait for the end
 #   e2e_wait_exit "$pid"               # a process of the script ended; status in e2e_status
 #   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
@@ -212,6 +217,59 @@ e2e_list_row_y() { echo $((218 + 22 * $1)); }
 e2e_list_row_selected() {
     case "$(e2e_pixel 448 "$(e2e_list_row_y "$1")")" in 0A24*) return 0 ;; esac
     return 1
+}
+
+# The wizard's first page for a new profile: the Profile tab (its list at
+# 186, 207), Add, and the name typed. The page's own scan list (rows as
+# e2e_list_row_y) is read 3 s after the wizard opened: e2e_pick_scan_row N
+# [what] clicks row N until it is selected (navy).
+e2e_add_profile() {
+    e2e_click_and_wait_change 562 82 "the Profile tab did not show" 186 207 287 142
+    e2e_click_and_wait_change 311 373 "Add did not open the wizard" 186 207 287 142
+    e2e_click 353 201 # Profile Name
+    e2e_key ctrl+a
+    e2e_type "$1"
+}
+e2e_scan_row_picked() {
+    e2e_click 630 "$(e2e_list_row_y "$1")"
+    case "$(e2e_pixel 690 "$(e2e_list_row_y "$1")")" in 0A24*) return 0 ;; esac
+    return 1
+}
+e2e_pick_scan_row() {
+    e2e_wait_for e2e_scan_row_picked "$1" || e2e_fail "${2:-row $1} is not in the page's scan list"
+}
+# On the wizard's summary page: Save, a wait until the new profile is
+# stored, and Activate Later, which closes the wizard.
+e2e_save_later() {
+    local adds
+    adds="$(e2e_log_count 'CNICAdapter::AddProfile()')"
+    e2e_click 591 362 # Save
+    e2e_wait_log 'CNICAdapter::AddProfile()' $((adds + 1))
+    e2e_click_and_wait_change 512 334 "Activate Later did not close the wizard" 330 190 230 130
+}
+
+# The program's message box: the debug log names the type (hexadecimal) and
+# the text of every box shown; its window is named after the message title
+# ("Torvane Message"). e2e_wait_box TYPE TEXT [COUNT] waits for the
+# COUNT-th such box; e2e_box_ok presses OK (one button, centred at the
+# bottom) of the box shown and waits until it has gone.
+e2e_box_shown() { e2e_logged "ShowMsgBox($1): $2" "${3:-1}"; }
+e2e_wait_box() { e2e_wait_for e2e_box_shown "$@" || e2e_fail "no message box '$2'"; }
+e2e_box_window() { xwininfo -root -tree 2>/dev/null | grep -F ' Message": (' | awk '{print $1}' | head -1; }
+e2e_box_viewable() {
+    local id
+    id="$(e2e_box_window)"
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'
+}
+e2e_box_gone() { [ -z "$(e2e_box_window)" ]; }
+e2e_box_ok() {
+    local id size
+    e2e_wait_for e2e_box_viewable || e2e_fail "no message box shown"
+    id="$(e2e_box_window)"
+    size="$(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
+    xdotool mousemove --window "$id" $((${size% *} / 2)) $((${size#* } - 28)) click 1 ||
+        e2e_fail "click on the box's OK"
+    e2e_wait_for e2e_box_gone || e2e_fail "the message box stayed"
 }
 
 # A screenshot of the whole screen for this step.

@@ -56,8 +56,7 @@ TEST_F(MainWindow, HiddenPagesFollowOnceTheWindowRunsOrWhenFirstNeeded) {
     Create(0, {}, false);
     EXPECT_EQ(form->CurrentPage, form->FrameLinkInfo1);
     EXPECT_EQ(Trace(form->FrameLinkInfo1).front(), "Init");
-    for (int i = 1; i < TFormMain::PageCount; ++i)
-        EXPECT_EQ(form->Page(i), nullptr) << i;
+    EXPECT_FALSE(form->HiddenPagesMade());
     ProcessEvents();
     ASSERT_TRUE(form->HiddenPagesMade());
     for (int i = 1; i < TFormMain::PageCount; ++i) {
@@ -80,6 +79,26 @@ TEST_F(MainWindow, HiddenPagesFollowOnceTheWindowRunsOrWhenFirstNeeded) {
     EXPECT_EQ(Took(form->FrameSurvey1), (Strings{"Init", "Enter FrameLinkInfo1 0 1024"}));
     ProcessEvents();
     EXPECT_EQ(Took(form->FrameAdapter1), Strings{"Init"}) << "made once, not again";
+}
+
+// A deferred page reached before the window's request is handled, by name or
+// through Page, is there: made, with the others, and started first.
+TEST_F(MainWindow, ReachingADeferredPageEarlyMakesThePages) {
+    Create(0, {}, false);
+    ASSERT_FALSE(form->HiddenPagesMade());
+    ASSERT_NE(form->FrameProfile1->LvProf, nullptr);
+    EXPECT_TRUE(form->HiddenPagesMade());
+    EXPECT_EQ(Took(form->FrameProfile1), Strings{"Init"});
+
+    form.reset();
+    ForgetTraces();
+    Create(0, {}, false);
+    TPropertyPageFrame* const filter = form->Page(3);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter, form->FrameAPFilter1);
+    EXPECT_EQ(Took(filter), Strings{"Init"});
+    ProcessEvents();
+    EXPECT_TRUE(Took(filter).empty()) << "made once, not again";
 }
 
 TEST_F(MainWindow, ShowPageAndProfilePageCodes) {

@@ -3,6 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/UNICAdapter.h"
+#include "ui/UFormMsgBox.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -203,7 +204,7 @@ TEST(UseUtilityText, OnlyTheFirstPlaceholderIsReplacedAsText) {
     for (const Case& c :
          {Case{"Use %s manage?", "Use P%d manage?"}, Case{"%s and %s %n %x", "P%d and %s %n %x"},
           Case{"No placeholder %d", "No placeholder %d"}, Case{"", ""}})
-        EXPECT_EQ(FormatUseUtility(c.templ, "P%d").str(), c.text) << c.templ;
+        EXPECT_EQ(FillPlaceholder(c.templ, "P%d").str(), c.text) << c.templ;
 }
 
 TEST_F(MainWindowTray, HelpOpensOnlyAnHtmlFileInsideTheProgramFolder) {

@@ -32,7 +32,7 @@ TEST_P(TextToMacCases, GivesTheAddressOrRefusesIt) {
     const MacCase& c = GetParam();
     std::uint8_t out[6] = {9, 9, 9, 9, 9, 9};
     ASSERT_EQ(TFrameAPFilter::TextToMac(c.text, out), c.expected);
-    if (c.expected != MacField::Invalid) {
+    if (c.expected == MacField::Address || c.expected == MacField::Empty) {
         EXPECT_EQ(std::memcmp(out, c.bytes, 6), 0);
     }
 }
@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         MacCase{"PartlyTyped", "00112", MacField::Invalid, {}},
         MacCase{"GapInside", "00 11223344556", MacField::Invalid, {}},
         MacCase{"TooLong", "000AFF10017B00", MacField::Invalid, {}},
-        MacCase{"NotHex", "ABCDEFGH0011", MacField::Invalid, {}}),
+        MacCase{"NotHex", "ABCDEFGH0011", MacField::NotHex, {}},
+        MacCase{"NotHexWithColons", "00:0A:FF:10:01:7G", MacField::NotHex, {}},
+        MacCase{"NotHexAndAGap", "0G 112233445", MacField::Invalid, {}}),
     [](const ::testing::TestParamInfo<MacCase>& info) { return std::string(info.param.name); });
 
 TEST(MacToText, WritesTwelveUpperCaseDigits) {
@@ -66,7 +68,6 @@ protected:
     void SetUp() override {
         APPageFixture::SetUp();
         page = new TFrameAPFilter(holder.get());
-        page->FilterSupported = [this] { return supported; };
         Host(page);
     }
     void Attach() {
@@ -85,7 +86,6 @@ protected:
         return nullptr;
     }
     TFrameAPFilter* page = nullptr;
-    bool supported = true;
 };
 
 TEST_F(APFilterPage, LoadsTheFilterOfTheAPProfile) {
@@ -136,19 +136,35 @@ TEST_F(APFilterPage, DisableStillStoresTheAddressesAndAnUnknownModeBecomesDisabl
     EXPECT_EQ(GlobalVar.APProf.APMacFilter[0][0], 0xAA);
 }
 
-TEST_F(APFilterPage, APartlyTypedAddressRefusesSaveNamingItsField) {
+TEST_F(APFilterPage, AnAddressThatIsNotWholeRefusesSaveSayingWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"00112",
+         "MAC address 2 is not complete: enter twelve hexadecimal digits or leave it empty."},
+        {"ABCDEFGH0011", "MAC address 2 holds a character that is not hexadecimal: use only 0 to "
+                         "9 and A to F."},
+        {"0G 112233445",
+         "MAC address 2 is not complete: enter twelve hexadecimal digits or leave it empty."},
+    };
     Attach();
     const WLProfile before = GlobalVar.APProf;
     SelectType(mfAccept);
-    page->Edt[1]->SetText("00112");
-    page->BtnSave->Click();
-    ProcessEvents();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("MAC address 2 "), std::string::npos) << messages[0];
-    EXPECT_EQ(std::memcmp(&GlobalVar.APProf, &before, sizeof before), 0);
-    WLProfile pending{};
-    EXPECT_FALSE(adapter->PendingPoint.CopyOut(&pending));
-    EXPECT_TRUE(holder->Notices.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
+        page->Edt[1]->SetText(c.text);
+        page->BtnSave->Click();
+        ProcessEvents();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_EQ(std::memcmp(&GlobalVar.APProf, &before, sizeof before), 0);
+        WLProfile pending{};
+        EXPECT_FALSE(adapter->PendingPoint.CopyOut(&pending));
+        EXPECT_TRUE(holder->Notices.empty());
+    }
 }
 
 TEST_F(APFilterPage, AStoreThatFailsSaysSoAndAppliesNothing) {
@@ -197,16 +213,6 @@ TEST_F(APFilterPage, TheFirstFieldCorrectsWhatIsTyped) {
     SelectType(mfAccept);
     page->Edt[0]->SetText("0a1g");
     EXPECT_EQ(page->Edt[0]->Text(), "0A10");
-}
-
-TEST_F(APFilterPage, WithoutTheLibrarysFilterThePageStaysDisabledAndSaysSo) {
-    supported = false;
-    Attach();
-    EXPECT_TRUE(page->LbNoFilter->Visible());
-    EXPECT_FALSE(page->CmbType->Enabled());
-    EXPECT_FALSE(page->BtnSave->Enabled());
-    page->AttachAdapter(adapter.get(), akDetach, pkAP);
-    EXPECT_FALSE(page->LbNoFilter->Visible());
 }
 
 TEST_F(APFilterPage, TheSystemServiceTakingTheAdapterResetsAndGivingItBackReloads) {

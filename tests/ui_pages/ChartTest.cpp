@@ -4,7 +4,12 @@
 #include "core/UNICAdapter.h"
 #include "ui/PropertyPageFrameUnit.h"
 #include "ui/UFormChart.h"
+#include "vcl/WidgetHost.h"
 
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +73,18 @@ TEST_F(Chart, GraphStartsAsTheGridWithThreeDottedLines) {
     EXPECT_GT(lit, 40);
     EXPECT_LT(lit, 186) << "the line is dotted";
     EXPECT_EQ(chart->EdtTx->Text(), "0");
+}
+
+TEST_F(Chart, RatesShowInBoldTahomaLikeTheirCaptions) {
+    for (TEdit* edit : {chart->EdtTx, chart->EdtRx}) {
+        SCOPED_TRACE(edit->Name().str());
+        const QWidget* widget = vcl::detail::WidgetOf(edit);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->font().family(), "Tahoma");
+        EXPECT_EQ(widget->font().pixelSize(), 11);
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_EQ(widget->palette().color(QPalette::Text), QColor(0x4F, 0x4F, 0x4F));
+    }
 }
 
 TEST_F(Chart, HistoryHoldsAtMost187Samples) {

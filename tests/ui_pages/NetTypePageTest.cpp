@@ -190,5 +190,47 @@ TEST_F(NetTypePage, DetachStopsTheScanAndEmptiesThePage) {
     EXPECT_FALSE(page->TimerSurvey->Enabled());
     EXPECT_EQ(page->LvSite->Items()->Count(), 0);
     EXPECT_FALSE(page->BtnScan->Enabled());
-    EXPECT_EQ(page->Adapter(), nullptr);
+    EXPECT_EQ(page->Adapter, nullptr);
+}
+
+TEST_F(NetTypePage, SelectRefusesASecurityWithoutAProfileMappingAsConnectDoes) {
+    struct Case {
+        std::uint32_t privacy; // the entry's security code
+        bool refused;
+        int encryption; // taken over when not refused
+    };
+    const Case cases[] = {
+        {0, false, stNone}, {1, false, stWEP}, {123, false, stWPA2PSK},
+        {5, true, 0},       {130, true, 0},    {1030, true, 0},
+    };
+    TFrameNetType* page = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("security code " + std::to_string(c.privacy));
+        Survey({SiteEntry("Odd", "00:14:BF:10:00:05", 11, -40, c.privacy)});
+        if (!page)
+            page = MakePage<TFrameNetType>();
+        page->BtnScan->Click();
+        page->TimerSurveyTimer(page->TimerSurvey);
+        GlobalVar.EditProf = Engine().DefProf;
+        SetEditProf("Mine", "Before", Ndis802_11IBSS);
+        GlobalVar.EditProf.EncryptionMethod = stWPAPSK;
+        page->EnterPage(nullptr, pdBack, 0);
+        const WLProfile before = GlobalVar.EditProf;
+        boxes.clear();
+        page->LvSite->SetSelected(page->LvSite->Items()->Item(0));
+        page->BtnSelect->Click();
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "The security of this network is not supported.");
+            EXPECT_EQ(boxes[0].type, 0x30);
+            EXPECT_EQ(std::memcmp(&before, &GlobalVar.EditProf, sizeof before), 0);
+            EXPECT_EQ(page->EdtSSID->Text(), "Before");
+            EXPECT_TRUE(page->RBtnAdHoc->Checked());
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_STREQ(GlobalVar.EditProf.Ssid1, "Odd");
+        EXPECT_EQ(GlobalVar.EditProf.EncryptionMethod, c.encryption);
+        EXPECT_TRUE(page->RBtnInfra->Checked());
+    }
 }

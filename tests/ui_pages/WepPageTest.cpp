@@ -7,6 +7,7 @@
 #include "ui/wizard/UFrameWEP.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -148,24 +149,63 @@ TEST_F(WepPage, APassPhraseGeneratesTheKeysThroughTheEngineWithoutTheLock) {
     EXPECT_EQ(page->EdtKey3->MaxLength(), 26);
 }
 
-TEST_F(WepPage, ANonAsciiPassPhraseGeneratesNothingAndNextIsRefused) {
-    Enter(wep64, {"0A1B2C3D4E", "", "", ""});
-    page->EdtPhrase->SetStoredValue(false);
-    page->EdtPhrase->SetText("p\xc3\xa4sse");
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_FALSE(Next());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, std::string("Key 1: ") + kKeyMessage);
+TEST_F(WepPage, APassPhraseThatMakesNoKeysIsNamedOnNext) {
+    Strings("[Message]\nErWEP64=Wrong length\n");
+    constexpr const char* kPhraseMessage =
+        "The pass phrase cannot make WEP keys: use ASCII characters only. Please try again.";
+    struct Case {
+        const char* what;
+        bool typed;          // the pass phrase typed, not stored
+        int transmit;        // chosen before Next
+        const char* key2;    // typed into key 2 after the pass phrase; null: none
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"typed, no keys made", true, 0, nullptr, kPhraseMessage},
+        {"typed, another transmit key left empty", true, 1, nullptr, kPhraseMessage},
+        {"typed, a key typed by hand is wrong", true, 1, "abc", "Key 2: Wrong length"},
+        {"typed, a key typed by hand is right", true, 1, "abcde", ""},
+        {"stored with the profile: the key is named", false, 0, nullptr, "Key 1: Wrong length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(wep64, {"0A1B2C3D4E", "", "", ""});
+        boxes.clear();
+        if (c.typed) {
+            TypePhrase("p\xc3\xa4sse");
+            EXPECT_EQ(Shown(), (std::vector<std::string>{"", "", "", ""})) << "no keys made";
+        } else {
+            // A profile written elsewhere: its keys never came from its pass phrase.
+            SetTextField(GlobalVar.EditProf.PassPhrase, "p\xc3\xa4sse");
+            SetTextField(GlobalVar.EditProf.WEPKey1, "");
+            page->EnterPage(nullptr, pdForward, 0);
+        }
+        SelectKey(c.transmit);
+        if (c.key2)
+            page->EdtKey2->SetText(c.key2);
+        const WLProfile before = GlobalVar.EditProf;
+        EXPECT_EQ(Next(), *c.message == '\0');
+        if (*c.message) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.message);
+            EXPECT_EQ(boxes[0].type, 0x30);
+            EXPECT_EQ(std::memcmp(&GlobalVar.EditProf, &before, sizeof before), 0)
+                << "nothing stored";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(Stored(), (std::vector<std::string>{"", "abcde", "", ""}));
+        }
+    }
 }
 
-TEST_F(WepPage, NextTestsEveryKeyThatIsNotEmptyAndNamesAWrongOne) {
+TEST_F(WepPage, NextTestsEveryKeyThatIsNotEmptyAndShowsAWrongOne) {
     Strings("[Message]\nErHex64=Not hex\nErWEP64=Wrong length\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> keys;
         int transmit;
         const char* message; // empty: accepted
-        int format;
+        int result;          // accepted: the format stored; refused: the key shown
         std::vector<std::string> stored;
     };
     const Case cases[] = {
@@ -185,10 +225,16 @@ TEST_F(WepPage, NextTestsEveryKeyThatIsNotEmptyAndNamesAWrongOne) {
          {"0a1b2c3d4e", "", "abcde", ""},
          0,
          "Key 3: Wrong length",
+         2,
+         {}},
+        {"hidden key 1 of the other format beside an ASCII transmit key 2",
+         {"0a1b2c3d4e", "abcde", "", ""},
+         1,
+         "Key 1: Wrong length",
          0,
          {}},
-        {"key 2 of a wrong length", {"abcde", "abc", "", ""}, 0, "Key 2: Wrong length", 0, {}},
-        {"key 4 not hex", {"", "0a1b2c3d4e", "", "0a1b2c3d4z"}, 1, "Key 4: Not hex", 0, {}},
+        {"key 2 of a wrong length", {"abcde", "abc", "", ""}, 0, "Key 2: Wrong length", 1, {}},
+        {"key 4 not hex", {"", "0a1b2c3d4e", "", "0a1b2c3d4z"}, 1, "Key 4: Not hex", 3, {}},
         {"transmit key not hex", {"0a1b2c3d4z", "", "", ""}, 0, "Key 1: Not hex", 0, {}},
         {"empty transmit key", {"", "0a1b2c3d4e", "", ""}, 0, "Key 1: Wrong length", 0, {}},
         {"seven characters", {"abcdefg", "", "", ""}, 0, "Key 1: Wrong length", 0, {}},
@@ -210,11 +256,18 @@ TEST_F(WepPage, NextTestsEveryKeyThatIsNotEmptyAndNamesAWrongOne) {
             EXPECT_EQ(boxes[0].text, c.message);
             EXPECT_EQ(boxes[0].type, 0x30);
             EXPECT_EQ(TextField(GlobalVar.EditProf.WEPKey1).str(), "before") << "nothing stored";
+            // The refused key is the one in view, chosen as the transmit key,
+            // with every text kept for correction.
+            EXPECT_EQ(SelectedData(page->CmbDefKey), c.result);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(Key(i)->Visible(), i == c.result) << "key " << i + 1;
+            EXPECT_EQ(page->LbKey->Caption().str(), "Key " + std::to_string(c.result + 1));
+            EXPECT_EQ(Shown(), std::vector<std::string>(c.keys.begin(), c.keys.end()));
             continue;
         }
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(Stored(), c.stored);
-        EXPECT_EQ(GlobalVar.EditProf.WEPKeyFormat, c.format);
+        EXPECT_EQ(GlobalVar.EditProf.WEPKeyFormat, c.result);
         EXPECT_EQ(GlobalVar.EditProf.DefaultKey, c.transmit);
         EXPECT_EQ(GlobalVar.EditProf.WEPEncryptionLevel, wep64);
         EXPECT_EQ(GlobalVar.EditProf.AuthenticationMode, Ndis802_11AuthModeShared);

@@ -212,6 +212,33 @@ TEST_F(SimProfileSecrets, SecretThatDoesNotOpenReadsAsEmptyAndIsLoggedWithoutIts
     }
 }
 
+// The utility drops a profile the library does not list and applies another
+// network: a damaged sealed list loses the secrets only.
+TEST_F(SimProfileSecrets, DamagedSealedListLeavesTheProfileListedWithEmptySecrets) {
+    Start();
+    const WLProfile stored = WithSecrets();
+    ASSERT_EQ(lib_.VantorWL_SetWLProfile("Cafe", &stored), 1);
+    std::string file = ReadText(ProfileFile());
+    const std::size_t firstLength = 8 + 8 + 4 + 4 + sizeof(WLProfile); // after head and record
+    file[firstLength + 1] = static_cast<char>(file[firstLength + 1] + 1);
+    WriteText(ProfileFile(), file);
+
+    char name[kProfileNameBufferSize];
+    ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(0, name), 1);
+    EXPECT_STREQ(name, "Cafe");
+    WLProfile got{};
+    ASSERT_EQ(lib_.VantorWL_GetWLProfile("Cafe", &got), 1);
+    WLProfile want = stored;
+    for (const Secret& s : Secrets()) {
+        std::memset(s.field(want), 0, s.width);
+    }
+    EXPECT_TRUE(Same(got, want));
+    const std::string log = ReadText(dir_ / "sim.log");
+    EXPECT_NE(log.find("sealed secrets damaged (the length of "), std::string::npos) << log;
+    ExpectNoSecretIn(log, "the log");
+    EXPECT_EQ(ReadText(ProfileFile()), file) << "kept until it is stored again";
+}
+
 // Blank secret fields are stored as empty texts: a profile without secrets
 // is stored and read without the protection key, and only the fields that
 // hold something are sealed.

@@ -96,6 +96,33 @@ TEST_F(SimStore, ProfileRootsAreKeptApart) {
     EXPECT_EQ(Names(lib_), std::vector<std::string>{"Shared"});
 }
 
+// Two loaded copies of the library keep their own state, as two processes do.
+TEST_F(SimStore, EnumerationSeesAnotherProcessAddAndDeleteBetweenCalls) {
+    Start();
+    SimLibrary other;
+    const std::string copy = dir_ / "VantorWL-other.DLL";
+    fs::copy_file(BinDir() + "/VantorWL.DLL", copy);
+    ASSERT_TRUE(other.Load(copy)) << ::dlerror();
+    other.VantorWL_Initial("Quillon", 1);
+    other.VantorWL_SetWLProfileDir("Quillon");
+
+    const WLProfile p = Patterned(4);
+    for (const char* name : {"One", "Two", "Three"}) {
+        ASSERT_EQ(lib_.VantorWL_SetWLProfile(name, &p), 1);
+    }
+    char name[kProfileNameBufferSize];
+    ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(0, name), 1);
+    EXPECT_STREQ(name, "One");
+    ASSERT_EQ(other.VantorWL_DeleteWLProfile("two"), 1);
+    ASSERT_EQ(other.VantorWL_SetWLProfile("Four", &p), 1);
+    ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(1, name), 1);
+    EXPECT_STREQ(name, "Three");
+    ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(2, name), 1);
+    EXPECT_STREQ(name, "Four");
+    EXPECT_EQ(lib_.VantorWL_EnumWLProfiles(3, name), 0);
+    EXPECT_EQ(Names(other), (std::vector<std::string>{"One", "Three", "Four"}));
+}
+
 TEST_F(SimStore, OutputsStayInsideTheirBuffers) {
     // Long texts and many stations, each next to a canary.
     std::string scenario =

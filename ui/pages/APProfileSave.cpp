@@ -5,11 +5,11 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/UFormMsgBox.h"
 #include "vcl/Forms.h"
 
 namespace {
 
-constexpr int kWarningBox = 0x30;
 constexpr const char* kStoreFailedText = "The access point settings could not be stored.";
 
 bool StoreAPProfile(CNICAdapter& adapter, const WLProfile& profile) {
@@ -29,7 +29,7 @@ bool SaveAPProfile(TControl* page, CNICAdapter& adapter, const WLProfile& profil
     if (!StoreAPProfile(adapter, profile)) {
         DebugLog("SaveAPProfile: <%s> not stored", TextField(profile.ProfileName).c_str());
         GlobalVar.ShowMsgBox(page, GlobalVar.TextRead("Message", "ErAPStore", kStoreFailedText),
-                             kWarningBox);
+                             MB_ICONEXCLAMATION);
         return false;
     }
     GlobalVar.APProf = profile;

@@ -3,9 +3,8 @@
 #include "ui/pages/UFrameAPCfg.h"
 
 #include "core/Udefine.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
-
-#include <cstdint>
 
 namespace {
 
@@ -14,61 +13,28 @@ constexpr int kRightCaptionWidth = 134;
 constexpr int kLeftInputWidth = 137;
 constexpr int kRightInputWidth = 97;
 constexpr int kButtonsRightEdge = 551;
-constexpr int kButtonGap = 8;
 constexpr int kSSIDMaxLength = 32;
 constexpr int kPhraseMaxLength = 255;
 
-void* ItemData(int value) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
-}
-
-void Tahoma(TFont* font, TFontStyles style) {
-    font->SetName("Tahoma");
-    font->SetHeight(-11);
-    font->SetStyle(style);
-}
-
 } // namespace
 
-TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TAPPageFrame(AOwner) {
-    LbWireless = AddLabel("LbWireless", 33, 44, 249, 13, "Wireless Settings");
-    LbSecurity = AddLabel("LbSecurity", 318, 44, 249, 13, "Security Settings");
-    for (TEllipsisLabel* title : {LbWireless, LbSecurity}) {
-        title->SetHeight(16);
-        title->Font()->SetName("Arial");
-        title->Font()->SetHeight(-13);
-        title->Font()->SetColor(clWhite);
-    }
+TFrameAPCfg::TFrameAPCfg(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbWireless = AddPageLabel(this, "LbWireless", 33, 44, 249, 16, "Wireless Settings",
+                              PageLabelKind::Title);
+    LbSecurity = AddPageLabel(this, "LbSecurity", 318, 44, 249, 16, "Security Settings",
+                              PageLabelKind::Title);
     CreateWirelessControls();
     CreateSecurityControls();
     CreateButtons();
 }
 
-TComboBox* TFrameAPCfg::AddCombo(const char* name, int left, int top, int width, int tabOrder) {
-    auto* combo = new TComboBox(this);
-    combo->SetName(name);
-    combo->SetStyle(csDropDownList); // before the parent: no edit made for nothing
-    combo->SetParent(this);
-    combo->SetBounds(left, top, width, 21);
-    combo->SetTabOrder(tabOrder);
-    Tahoma(combo->Font(), 0);
-    return combo;
-}
-
-TEdit* TFrameAPCfg::AddEdit(const char* name, int left, int top, int width, int tabOrder) {
-    auto* edit = new TEdit(this);
-    edit->SetName(name);
-    edit->SetParent(this);
-    edit->SetBounds(left, top, width, 21);
-    edit->SetTabOrder(tabOrder);
-    Tahoma(edit->Font(), 0);
-    return edit;
-}
-
 void TFrameAPCfg::CreateWirelessControls() {
-    LbSSID = AddLabel("LbSSID", 46, 79, kLeftCaptionWidth, 13, "SSID");
-    EdtSSID = AddEdit("EdtSSID", 148, 76, kLeftInputWidth, 0);
-    EdtSSID->SetMaxLength(kSSIDMaxLength);
+    const auto caption = [this](const char* name, int top, const char* text) {
+        return AddPageLabel(this, name, 46, top, kLeftCaptionWidth, 13, text,
+                            PageLabelKind::Caption);
+    };
+    LbSSID = caption("LbSSID", 79, "SSID");
+    EdtSSID = AddPageEdit(this, "EdtSSID", 148, 76, 0, kSSIDMaxLength, false, kLeftInputWidth);
 
     ChkHide = new TCheckBox(this);
     ChkHide->SetName("ChkHide");
@@ -77,40 +43,45 @@ void TFrameAPCfg::CreateWirelessControls() {
     ChkHide->SetCaption("Hide SSID");
     ChkHide->SetColor(clWhite);
     ChkHide->SetTabOrder(1);
-    Tahoma(ChkHide->Font(), fsBold);
-    ChkHide->Font()->SetColor(TextColor);
+    ChkHide->Font()->SetName("Tahoma");
+    ChkHide->Font()->SetHeight(-11);
+    ChkHide->Font()->SetStyle(fsBold);
+    ChkHide->Font()->SetColor(kPageTextColor);
 
-    LbMode = AddLabel("LbMode", 46, 121, kLeftCaptionWidth, 13, "Wireless Mode");
-    CmbMode = AddCombo("CmbMode", 148, 117, kLeftInputWidth, 2);
+    LbMode = caption("LbMode", 121, "Wireless Mode");
+    CmbMode = AddPageCombo(this, "CmbMode", 148, 117, 2, kLeftInputWidth);
     CmbMode->OnSelect = [this](TObject* sender) { CmbModeSelect(sender); };
-    LbChannel = AddLabel("LbChannel", 46, 142, kLeftCaptionWidth, 13, "Channel");
-    CmbCh = AddCombo("CmbCh", 148, 138, kLeftInputWidth, 3);
-    LbPower = AddLabel("LbPower", 46, 163, kLeftCaptionWidth, 13, "Output Power");
-    CmbPower = AddCombo("CmbPower", 148, 159, kLeftInputWidth, 4);
+    LbChannel = caption("LbChannel", 142, "Channel");
+    CmbCh = AddPageCombo(this, "CmbCh", 148, 138, 3, kLeftInputWidth);
+    LbPower = caption("LbPower", 163, "Output Power");
+    CmbPower = AddPageCombo(this, "CmbPower", 148, 159, 4, kLeftInputWidth);
 }
 
 void TFrameAPCfg::CreateSecurityControls() {
-    LbWEP = AddLabel("LbWEP", 331, 79, kRightCaptionWidth, 13, "WEP");
-    CmbWEP = AddCombo("CmbWEP", 472, 75, kRightInputWidth, 5);
+    const auto caption = [this](const char* name, int top, const char* text) {
+        return AddPageLabel(this, name, 331, top, kRightCaptionWidth, 13, text,
+                            PageLabelKind::Caption);
+    };
+    LbWEP = caption("LbWEP", 79, "WEP");
+    CmbWEP = AddPageCombo(this, "CmbWEP", 472, 75, 5, kRightInputWidth);
     CmbWEP->OnSelect = [this](TObject* sender) { CmbWEPSelect(sender); };
-    LbAuthen = AddLabel("LbAuthen", 331, 100, kRightCaptionWidth, 13, "Authentication Type");
-    CmbAuthen = AddCombo("CmbAuthen", 472, 96, kRightInputWidth, 6);
-    LbPhrase = AddLabel("LbPhrase", 331, 121, kRightCaptionWidth, 13, "Pass Phrase");
-    EdtPhrase = AddEdit("EdtPhrase", 472, 117, kRightInputWidth, 7);
-    EdtPhrase->SetMaxLength(kPhraseMaxLength);
-    EdtPhrase->SetPasswordChar('*');
+    LbAuthen = caption("LbAuthen", 100, "Authentication Type");
+    CmbAuthen = AddPageCombo(this, "CmbAuthen", 472, 96, 6, kRightInputWidth);
+    LbPhrase = caption("LbPhrase", 121, "Pass Phrase");
+    EdtPhrase =
+        AddPageEdit(this, "EdtPhrase", 472, 117, 7, kPhraseMaxLength, true, kRightInputWidth);
     EdtPhrase->OnChange = [this](TObject* sender) { EdtPhraseChange(sender); };
     EdtPhrase->OnKeyPress = [this](TObject* sender, char& key) { EdtPhraseKeyPress(sender, key); };
-    LbDefKey = AddLabel("LbDefKey", 331, 142, kRightCaptionWidth, 13, "Transmit Key");
-    CmbDefKey = AddCombo("CmbDefKey", 472, 138, kRightInputWidth, 8);
+    LbDefKey = caption("LbDefKey", 142, "Transmit Key");
+    CmbDefKey = AddPageCombo(this, "CmbDefKey", 472, 138, 8, kRightInputWidth);
     CmbDefKey->OnSelect = [this](TObject* sender) { CmbDefKeySelect(sender); };
-    LbKey = AddLabel("LbKey", 331, 163, kRightCaptionWidth, 13, "Key 1");
+    LbKey = caption("LbKey", 163, "Key 1");
 
     const char* const names[] = {"EdtKey1", "EdtKey2", "EdtKey3", "EdtKey4"};
     TEdit** const keys[] = {&EdtKey1, &EdtKey2, &EdtKey3, &EdtKey4};
     for (int i = 0; i < 4; ++i) {
-        TEdit* const key = AddEdit(names[i], 472, 159, kRightInputWidth, 9 + i);
-        key->SetPasswordChar('*');
+        // The WEP level chosen sets the length bound.
+        TEdit* const key = AddPageEdit(this, names[i], 472, 159, 9 + i, 0, true, kRightInputWidth);
         key->SetVisible(i == 0);
         // Every key clears the pass phrase it no longer matches.
         key->OnChange = [this](TObject* sender) { EdtKey1Change(sender); };
@@ -120,39 +91,25 @@ void TFrameAPCfg::CreateSecurityControls() {
 }
 
 void TFrameAPCfg::CreateButtons() {
-    BtnSave = new TQVBitmapBtn(this);
-    BtnSave->SetName("BtnSave");
-    BtnSave->SetParent(this);
-    BtnSave->SetBounds(427, 248, 58, 21);
+    BtnSave = AddPageButton(this, "BtnSave", 427, 248);
     BtnSave->SetTabOrder(13);
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
-    BtnCancel = new TQVBitmapBtn(this);
-    BtnCancel->SetName("BtnCancel");
-    BtnCancel->SetParent(this);
-    BtnCancel->SetBounds(493, 248, 58, 21);
+    BtnCancel = AddPageButton(this, "BtnCancel", 493, 248);
     BtnCancel->SetTabOrder(14);
     BtnCancel->OnClick = [this](TObject* sender) { BtnCancelClick(sender); };
-    for (TQVBitmapBtn* button : {BtnSave, BtnCancel}) {
-        button->SetTabStop(false);
-        button->SetNoFocusRect(true);
-        button->SetAutoShape(true);
-    }
 }
 
 void TFrameAPCfg::InitPage() {
     LoadTexts("FrameAPCfg");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrAPCfg->Picture());
-        SetSkinFaces(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn,
-                     true);
-        SetSkinFaces(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancel,
-                     FormRes->ImgBtnCancelOn, true);
+        SkinPageButton(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn);
+        SkinPageButton(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancelOn);
         for (TControl* caption :
              {LbSSID, LbMode, LbChannel, LbPower, LbWEP, LbAuthen, LbPhrase, LbDefKey, LbKey})
             AddMarkImage(caption, FormRes->ImgMark);
     }
-    BtnCancel->SetLeft(kButtonsRightEdge - BtnCancel->Width());
-    BtnSave->SetLeft(BtnCancel->Left() - BtnSave->Width() - kButtonGap);
+    AlignButtonsRight({BtnSave, BtnCancel}, kButtonsRightEdge);
     FillFixedLists();
     ResetPage();
     TPropertyPageFrame::InitPage();
@@ -163,11 +120,11 @@ void TFrameAPCfg::FillFixedLists() {
     CmbPower->Items()->Clear();
     const CommonTextIndex powers[] = {ctPowerLv0, ctPowerLv1, ctPowerLv2, ctPowerLv3};
     for (int level = 0; level < 4; ++level)
-        CmbPower->Items()->AddObject(texts[powers[level]], ItemData(level));
+        AddItem(CmbPower, texts[powers[level]], level);
     CmbAuthen->Items()->Clear();
     for (const WepListItem& item : WepAuthenticationList(PageRules()))
-        CmbAuthen->Items()->AddObject(texts[item.Text], ItemData(item.Data));
+        AddItem(CmbAuthen, texts[item.Text], item.Data);
     CmbDefKey->Items()->Clear();
     for (int key = 0; key < 4; ++key)
-        CmbDefKey->Items()->AddObject(IntToStr(key + 1), ItemData(key));
+        AddItem(CmbDefKey, IntToStr(key + 1), key);
 }

@@ -6,15 +6,15 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
+#include "ui/SkinnedPage.h"
 #include "ui/WepKeyRules.h"
-#include "ui/pages/APPageFrame.h"
 #include "vendor/include/VantorWLTypes.h"
 
 #include <array>
 
 class CNICAdapter;
 
-class TFrameAPCfg : public TAPPageFrame {
+class TFrameAPCfg : public TSkinnedPage {
 public:
     // 595 x 317, hidden, without an engine.
     explicit TFrameAPCfg(TComponent* AOwner);
@@ -74,8 +74,6 @@ public:
 
 private:
     // Layout (UFrameAPCfg.cpp).
-    TComboBox* AddCombo(const char* name, int left, int top, int width, int tabOrder);
-    TEdit* AddEdit(const char* name, int left, int top, int width, int tabOrder);
     void CreateWirelessControls();
     void CreateSecurityControls();
     void CreateButtons();
@@ -98,7 +96,6 @@ private:
     // field is refused, after its message.
     bool ReadPage(WLProfile& profile);
     std::array<TEdit*, 4> KeyEdits() const { return {EdtKey1, EdtKey2, EdtKey3, EdtKey4}; }
-    static int SelectedData(const TComboBox* combo, int none);
     // What this page does differently with the shared WEP key rules.
     static const WepPageRules& PageRules();
 };

@@ -6,44 +6,26 @@
 #include "core/Udefine.h"
 #include "core/Uutility.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UtilityGui.h"
 #include "ui/pages/APProfileSave.h"
 #include "ui/pages/UFrameAPCfg.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 namespace {
 
-constexpr int kWarningBox = 0x30;
 constexpr int kSSIDLength = 32;
 
-void* ItemData(int value) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
-}
-
 // Selects the item of value, else the item of fallback, else the first.
-void SelectOrFirst(TComboBox* combo, int value, int fallback) {
-    if (ComboSelectByData(combo, value) || ComboSelectByData(combo, fallback))
-        return;
-    combo->SetItemIndex(combo->Items()->Count() > 0 ? 0 : -1);
-}
-
-void SelectOrFirst(TComboBox* combo, int value) {
+void SelectValueOrFallback(TComboBox* combo, int value, int fallback) {
     if (!ComboSelectByData(combo, value))
-        combo->SetItemIndex(combo->Items()->Count() > 0 ? 0 : -1);
+        SelectValueOrFirst(combo, fallback);
 }
 
 } // namespace
-
-int TFrameAPCfg::SelectedData(const TComboBox* combo, int none) {
-    auto* const list = const_cast<TComboBox*>(combo);
-    const int index = list->ItemIndex();
-    if (index < 0)
-        return none;
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(list->Items()->Objects(index)));
-}
 
 void TFrameAPCfg::ResetPage() {
     Loading = true;
@@ -77,14 +59,11 @@ bool TFrameAPCfg::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 }
 
 void TFrameAPCfg::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (adapter == nullptr || (operateMode & 1) != pkAP)
-            return;
+    // An attach in station mode leaves the page alone, the base included.
+    if (kind == akAttach && !IsAPAttach(adapter, kind, operateMode))
+        return;
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
@@ -129,15 +108,14 @@ void TFrameAPCfg::FillModeList() {
     const CCommonString& texts = GlobalVar.CommonStr;
     CmbMode->Items()->Clear();
     if ((bands & bmB) != 0 && (bands & bmG) != 0)
-        CmbMode->Items()->AddObject(
-            AnsiString::Fmt("%s + %s", texts[ct802B].c_str(), texts[ct802G].c_str()),
-            ItemData(wmBG));
+        AddItem(CmbMode, AnsiString::Fmt("%s + %s", texts[ct802B].c_str(), texts[ct802G].c_str()),
+                wmBG);
     if ((bands & bmB) != 0)
-        CmbMode->Items()->AddObject(texts[ct802B], ItemData(wmB));
+        AddItem(CmbMode, texts[ct802B], wmB);
     if ((bands & bmG) != 0)
-        CmbMode->Items()->AddObject(texts[ct802G], ItemData(wmG));
+        AddItem(CmbMode, texts[ct802G], wmG);
     if ((bands & bmA) != 0)
-        CmbMode->Items()->AddObject(texts[ct802A], ItemData(wmA));
+        AddItem(CmbMode, texts[ct802A], wmA);
 }
 
 void TFrameAPCfg::CmbModeSelect(TObject*) {
@@ -147,7 +125,7 @@ void TFrameAPCfg::CmbModeSelect(TObject*) {
     int band = bmB;
     const char* key = "SoftAPChB";
     int defaultChannel = Adapter != nullptr ? Adapter->DefAPChB : 0;
-    switch (SelectedData(CmbMode, 0)) {
+    switch (SelectedItemValue(CmbMode, 0)) {
     case wmB:
         break;
     case wmG:
@@ -167,7 +145,7 @@ void TFrameAPCfg::CmbModeSelect(TObject*) {
         return;
     }
     FillChannelList(band, key);
-    SelectOrFirst(CmbCh, GlobalVar.APProf.Channel, defaultChannel);
+    SelectValueOrFallback(CmbCh, GlobalVar.APProf.Channel, defaultChannel);
 }
 
 void TFrameAPCfg::FillChannelList(int bandMask, const AnsiString& settingKey) {
@@ -189,8 +167,7 @@ void TFrameAPCfg::FillChannelList(int bandMask, const AnsiString& settingKey) {
     }
     for (int i = 0; i < count && channels[i] >= 0; ++i) {
         const int channel = channels[i];
-        CmbCh->Items()->AddObject(channel == 0 ? GlobalVar.CommonStr[ctAuto] : IntToStr(channel),
-                                  ItemData(channel));
+        AddItem(CmbCh, channel == 0 ? GlobalVar.CommonStr[ctAuto] : IntToStr(channel), channel);
     }
 }
 
@@ -200,25 +177,25 @@ void TFrameAPCfg::FillWEPList() {
         return Adapter->ReadSet(key, def);
     };
     for (const WepListItem& item : WepLevelList(PageRules(), readSet))
-        CmbWEP->Items()->AddObject(GlobalVar.CommonStr[item.Text], ItemData(item.Data));
+        AddItem(CmbWEP, GlobalVar.CommonStr[item.Text], item.Data);
 }
 
 void TFrameAPCfg::LoadWirelessSettings() {
     const WLProfile& profile = GlobalVar.APProf;
     EdtSSID->SetText(TextField(profile.Ssid1));
-    SelectOrFirst(CmbMode, profile.ABGMode, Adapter != nullptr ? Adapter->DefAPBand : 0);
+    SelectValueOrFallback(CmbMode, profile.ABGMode, Adapter != nullptr ? Adapter->DefAPBand : 0);
     CmbModeSelect(CmbMode);
     ChkHide->SetChecked(profile.ApSSIDHide == 1);
-    SelectOrFirst(CmbPower, profile.APtxPwrLevel);
+    SelectValueOrFirst(CmbPower, profile.APtxPwrLevel);
 }
 
 void TFrameAPCfg::LoadSecuritySettings() {
     const WLProfile& profile = GlobalVar.APProf;
     Loading = true;
-    SelectOrFirst(CmbWEP, profile.WEPEncryptionLevel);
+    SelectValueOrFirst(CmbWEP, profile.WEPEncryptionLevel);
     CmbWEPSelect(CmbWEP);
-    SelectOrFirst(CmbAuthen, profile.AuthenticationMode);
-    SelectOrFirst(CmbDefKey, profile.DefaultKey);
+    SelectValueOrFirst(CmbAuthen, profile.AuthenticationMode);
+    SelectValueOrFirst(CmbDefKey, profile.DefaultKey);
     CmbDefKeySelect(CmbDefKey);
     EdtPhrase->SetText(TextField(profile.PassPhrase));
     EdtKey1->SetText(TextField(profile.WEPKey1));
@@ -241,7 +218,7 @@ void TFrameAPCfg::EnableKeyControls(KeyControlMode mode) {
 
 void TFrameAPCfg::CmbWEPSelect(TObject*) {
     // "Disabled" is no level: no key controls, no length limit.
-    const WepLevelRule& rule = WepRuleOf(SelectedData(CmbWEP, 0));
+    const WepLevelRule& rule = WepRuleOf(SelectedItemValue(CmbWEP, 0));
     EnableKeyControls(rule.Mode);
     for (TEdit* key : KeyEdits())
         key->SetMaxLength(rule.HexLength);
@@ -254,7 +231,7 @@ void TFrameAPCfg::CmbDefKeySelect(TObject*) {
     const int index = CmbDefKey->ItemIndex();
     if (index < 0 && !PageRules().UnselectedKeyShowsKey1)
         return;
-    const int shown = std::clamp(SelectedData(CmbDefKey, 0), 0, 3);
+    const int shown = std::clamp(SelectedItemValue(CmbDefKey, 0), 0, 3);
     const auto keys = KeyEdits();
     for (int i = 0; i < 4; ++i)
         keys[i]->SetVisible(i == shown);
@@ -262,7 +239,7 @@ void TFrameAPCfg::CmbDefKeySelect(TObject*) {
 }
 
 void TFrameAPCfg::EdtPhraseChange(TObject*) {
-    const int level = SelectedData(CmbWEP, 0);
+    const int level = SelectedItemValue(CmbWEP, 0);
     if (level == 0 || Loading)
         return;
     Generating = true;
@@ -311,7 +288,7 @@ int TFrameAPCfg::CheckDefaultKey(int level, int keyIndex) {
     const WepKeyCheck check = ValidateKey(level, key->Text());
     if (check.Accepted())
         return check.Format;
-    GlobalVar.ShowMsgBox(this, GetKeyErrorText(level, check.Error == keHex), kWarningBox);
+    GlobalVar.ShowMsgBox(this, GetKeyErrorText(level, check.Error == keHex), MB_ICONEXCLAMATION);
     return -1;
 }
 
@@ -320,7 +297,7 @@ AnsiString TFrameAPCfg::GetKeyErrorText(int level, bool hexError) const {
 }
 
 AnsiString TFrameAPCfg::GetKeyText(TEdit* edit, int format) const {
-    return KeyText(SelectedData(CmbWEP, 0), edit->Text(), format);
+    return KeyText(SelectedItemValue(CmbWEP, 0), edit->Text(), format);
 }
 
 const WepPageRules& TFrameAPCfg::PageRules() {
@@ -332,14 +309,14 @@ bool TFrameAPCfg::ReadPage(WLProfile& profile) {
     if (ssid.IsEmpty()) {
         GlobalVar.ShowMsgBox(
             this, GlobalVar.TextRead("Message", "ErAPSSID", "You should enter a SSID name."),
-            kWarningBox);
+            MB_ICONEXCLAMATION);
         if (EdtSSID->CanFocus())
             EdtSSID->SetFocus();
         return false;
     }
-    const int level = SelectedData(CmbWEP, 0);
+    const int level = SelectedItemValue(CmbWEP, 0);
     if (level != 0) {
-        const int keyIndex = SelectedData(CmbDefKey, 0);
+        const int keyIndex = SelectedItemValue(CmbDefKey, 0);
         const int format = CheckDefaultKey(level, keyIndex);
         if (format < 0)
             return false;
@@ -364,12 +341,12 @@ bool TFrameAPCfg::ReadPage(WLProfile& profile) {
         SetTextField(profile.WEPKey3, "");
         SetTextField(profile.WEPKey4, "");
     }
-    profile.AuthenticationMode = SelectedData(CmbAuthen, 0);
+    profile.AuthenticationMode = SelectedItemValue(CmbAuthen, 0);
     SetTextField(profile.Ssid1, ssid);
-    profile.ABGMode = SelectedData(CmbMode, Adapter->DefAPProf.ABGMode);
-    profile.Channel = SelectedData(CmbCh, Adapter->DefAPProf.Channel);
+    profile.ABGMode = SelectedItemValue(CmbMode, Adapter->DefAPProf.ABGMode);
+    profile.Channel = SelectedItemValue(CmbCh, Adapter->DefAPProf.Channel);
     profile.ApSSIDHide = ChkHide->Checked() ? 1 : 0;
-    profile.APtxPwrLevel = SelectedData(CmbPower, 0);
+    profile.APtxPwrLevel = SelectedItemValue(CmbPower, 0);
     return true;
 }
 

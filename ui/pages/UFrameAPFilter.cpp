@@ -4,11 +4,11 @@
 #include "ui/pages/UFrameAPFilter.h"
 
 #include "core/UNICAdapter.h"
-#include "core/Ucorvellib.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
+#include "ui/PageKit.h"
+#include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
-#include "ui/UtilityGui.h"
 #include "ui/pages/APProfileSave.h"
 
 #include <algorithm>
@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kButtonsRightEdge = 541;
-constexpr int kButtonGap = 8;
-constexpr int kWarningBox = 0x30;
 // Unfilled places show as '_', so a partly typed address can be seen and is
 // never read as zeros.
 constexpr const char* kAddressMask = " >aa:aa:aa:aa:aa:aa<;0;_";
@@ -26,48 +24,22 @@ constexpr int kAddressMaxLength = 18;
 constexpr const char* kHexDigits = "0123456789ABCDEFabcdef";
 constexpr const char* kInvalidAddressText =
     "MAC address %s is not complete: enter twelve hexadecimal digits or leave it empty.";
+constexpr const char* kNotHexAddressText =
+    "MAC address %s holds a character that is not hexadecimal: use only 0 to 9 and A to F.";
 
 bool IsHexDigit(char c) {
     return c != '\0' && std::strchr(kHexDigits, c) != nullptr;
 }
 
-// The template with its first "%s" replaced by value, as text.
-AnsiString ReplaceFirstPlaceholder(const AnsiString& templ, const AnsiString& value) {
-    std::string text = templ.str();
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value.str());
-    return AnsiString(text);
-}
-
-bool LibraryHasFilter() {
-    return OrvelLib.VantorWL_GetAPFilterMode != nullptr &&
-           OrvelLib.VantorWL_SetAPFilterMode != nullptr &&
-           OrvelLib.VantorWL_GetAPFilterList != nullptr &&
-           OrvelLib.VantorWL_SetAPFilterList != nullptr;
-}
-
 } // namespace
 
-TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TAPPageFrame(AOwner) {
-    LbFilter = AddLabel("LbFilter", 33, 44, 536, 16, "MAC Filter");
-    LbFilter->Font()->SetName("Arial");
-    LbFilter->Font()->SetHeight(-13);
-    LbFilter->Font()->SetColor(clWhite);
-    LbType = AddLabel("LbType", 49, 75, 120, 13, "Filter Type");
-    LbAddr = AddLabel("LbAddr", 49, 96, 120, 13, "Filter MAC Address");
-    LbNoFilter = AddLabel("LbNoFilter", 49, 265, 360, 13,
-                          "The adapter does not offer a MAC filter for its access point.");
-    LbNoFilter->Font()->SetStyle(0);
-    LbNoFilter->SetVisible(false);
+TFrameAPFilter::TFrameAPFilter(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbFilter = AddPageLabel(this, "LbFilter", 33, 44, 536, 16, "MAC Filter", PageLabelKind::Title);
+    LbType = AddPageLabel(this, "LbType", 49, 75, 120, 13, "Filter Type", PageLabelKind::Caption);
+    LbAddr =
+        AddPageLabel(this, "LbAddr", 49, 96, 120, 13, "Filter MAC Address", PageLabelKind::Caption);
 
-    CmbType = new TComboBox(this);
-    CmbType->SetName("CmbType");
-    CmbType->SetStyle(csDropDownList); // before the parent: no edit made for nothing
-    CmbType->SetParent(this);
-    CmbType->SetBounds(176, 71, 145, 21);
-    CmbType->Font()->SetName("Tahoma");
-    CmbType->Font()->SetHeight(-11);
+    CmbType = AddPageCombo(this, "CmbType", 176, 71, 0, 145);
     CmbType->OnSelect = [this](TObject* sender) { CmbTypeSelect(sender); };
 
     CreateAddressFields();
@@ -79,8 +51,8 @@ void TFrameAPFilter::CreateAddressFields() {
         const bool left = i < AddressCount / 2;
         const int row = i % (AddressCount / 2);
         const AnsiString number = IntToStr(i + 1);
-        Lb[i] = AddLabel(("Lb" + number).c_str(), left ? 168 : 353, 96 + 20 * row, 20, 13,
-                         number.c_str());
+        Lb[i] = AddPageLabel(this, ("Lb" + number).c_str(), left ? 168 : 353, 96 + 20 * row, 20, 13,
+                             number.c_str(), PageLabelKind::Caption);
         Lb[i]->SetAlignment(taRightJustify);
 
         auto* edit = new TMaskEdit(this);
@@ -98,20 +70,11 @@ void TFrameAPFilter::CreateAddressFields() {
 }
 
 void TFrameAPFilter::CreateButtons() {
-    BtnSave = new TQVBitmapBtn(this);
-    BtnSave->SetName("BtnSave");
-    BtnSave->SetParent(this);
-    BtnSave->SetBounds(417, 261, 58, 21);
-    BtnSave->SetNoFocusRect(true);
-    BtnSave->SetAutoShape(true);
-    BtnSave->SetTabStop(false);
+    BtnSave = AddPageButton(this, "BtnSave", 417, 261);
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
-    BtnCancel = new TQVBitmapBtn(this);
-    BtnCancel->SetName("BtnCancel");
-    BtnCancel->SetParent(this);
-    BtnCancel->SetBounds(483, 261, 58, 21);
-    BtnCancel->SetNoFocusRect(true);
-    BtnCancel->SetAutoShape(true);
+    BtnCancel = AddPageButton(this, "BtnCancel", 483, 261);
+    // Cancel, unlike Save, is reached with the Tab key.
+    BtnCancel->SetTabStop(true);
     BtnCancel->OnClick = [this](TObject* sender) { BtnCancelClick(sender); };
 }
 
@@ -119,20 +82,16 @@ void TFrameAPFilter::InitPage() {
     LoadTexts("FrameAPFilter");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrAPFilter->Picture());
-        SetSkinFaces(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn,
-                     true);
-        SetSkinFaces(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancel,
-                     FormRes->ImgBtnCancelOn, true);
+        SkinPageButton(BtnSave, FormRes->ImgBtnSave, FormRes->ImgBtnSaveOn);
+        SkinPageButton(BtnCancel, FormRes->ImgBtnCancel, FormRes->ImgBtnCancelOn);
         AddMarkImage(LbType, FormRes->ImgMark);
         AddMarkImage(LbAddr, FormRes->ImgMark);
     }
-    BtnCancel->SetLeft(kButtonsRightEdge - BtnCancel->Width());
-    BtnSave->SetLeft(BtnCancel->Left() - BtnSave->Width() - kButtonGap);
+    AlignButtonsRight({BtnSave, BtnCancel}, kButtonsRightEdge);
     CmbType->Items()->Clear();
     const char* const types[] = {"Disable", "Accept", "Reject"};
     for (int value = mfDisable; value <= mfReject; ++value)
-        CmbType->Items()->AddObject(GlobalVar.TextRead("FrameAPFilter", types[value], types[value]),
-                                    reinterpret_cast<void*>(static_cast<std::intptr_t>(value)));
+        AddItem(CmbType, GlobalVar.TextRead("FrameAPFilter", types[value], types[value]), value);
     ResetPage();
     TPropertyPageFrame::InitPage();
 }
@@ -149,21 +108,17 @@ void TFrameAPFilter::ResetPage() {
 }
 
 bool TFrameAPFilter::EnterPage(TPropertyPageFrame* from, int kind, int param) {
-    if (Adapter != nullptr && !Adapter->EnableZeroCfg && Supported())
+    if (Adapter != nullptr && !Adapter->EnableZeroCfg)
         LoadFilter();
     return TPropertyPageFrame::EnterPage(from, kind, param);
 }
 
 void TFrameAPFilter::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (adapter == nullptr || (operateMode & 1) != pkAP)
-            return;
+    // An attach in station mode leaves the page alone, the base included.
+    if (kind == akAttach && !IsAPAttach(adapter, kind, operateMode))
+        return;
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
         SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        LbNoFilter->SetVisible(false);
-        Adapter = nullptr;
-    }
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
@@ -173,10 +128,6 @@ void TFrameAPFilter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     if (code == ncZeroCfg)
         SetWZCMode(param == 1);
     TPropertyPageFrame::AdapterNotify(adapter, code, param);
-}
-
-bool TFrameAPFilter::Supported() const {
-    return FilterSupported ? FilterSupported() : LibraryHasFilter();
 }
 
 void TFrameAPFilter::SetAdapter(CNICAdapter* adapter) {
@@ -193,11 +144,6 @@ void TFrameAPFilter::SetWZCMode(bool on) {
 }
 
 void TFrameAPFilter::Activate() {
-    // Without the library's filter the page stays disabled and says why.
-    const bool supported = Supported();
-    LbNoFilter->SetVisible(!supported);
-    if (!supported)
-        return;
     CmbType->SetEnabled(true);
     LoadFilter();
     BtnSave->SetEnabled(true);
@@ -205,16 +151,12 @@ void TFrameAPFilter::Activate() {
 }
 
 int TFrameAPFilter::SelectedType() const {
-    const int index = CmbType->ItemIndex();
-    if (index < 0)
-        return mfDisable;
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(CmbType->Items()->Objects(index)));
+    return SelectedItemValue(CmbType, mfDisable);
 }
 
 void TFrameAPFilter::LoadFilter() {
     const WLProfile& profile = GlobalVar.APProf;
-    if (!ComboSelectByData(CmbType, profile.APMacFilterMode))
-        CmbType->SetItemIndex(CmbType->Items()->Count() > 0 ? 0 : -1);
+    SelectValueOrFirst(CmbType, profile.APMacFilterMode);
     CmbTypeSelect(CmbType);
     static constexpr MacBytes kNoEntry = {};
     for (int i = 0; i < AddressCount; ++i) {
@@ -244,11 +186,13 @@ void TFrameAPFilter::BtnSaveClick(TObject*) {
     // fields; one that is not a whole address stops the save.
     for (int i = 0; i < AddressCount; ++i) {
         MacBytes mac = {};
-        if (TextToMac(Edt[i]->Text(), mac) == MacField::Invalid) {
+        const MacField field = TextToMac(Edt[i]->Text(), mac);
+        if (field == MacField::Invalid || field == MacField::NotHex) {
+            const bool notHex = field == MacField::NotHex;
             const AnsiString templ =
-                GlobalVar.TextRead("Message", "ErMacAddr", kInvalidAddressText);
-            GlobalVar.ShowMsgBox(this, ReplaceFirstPlaceholder(templ, IntToStr(i + 1)),
-                                 kWarningBox);
+                notHex ? GlobalVar.TextRead("Message", "ErMacHex", kNotHexAddressText)
+                       : GlobalVar.TextRead("Message", "ErMacAddr", kInvalidAddressText);
+            GlobalVar.ShowMsgBox(this, FillPlaceholder(templ, IntToStr(i + 1)), MB_ICONEXCLAMATION);
             if (Edt[i]->CanFocus())
                 Edt[i]->SetFocus();
             return;
@@ -304,8 +248,12 @@ TFrameAPFilter::MacField TFrameAPFilter::TextToMac(const AnsiString& text, MacBy
         }
         s = digits;
     }
-    if (s.size() != 12 || !std::all_of(s.begin(), s.end(), IsHexDigit))
+    // Every place filled (the masked edit shows an unfilled one as a blank)
+    // but not with a digit: say which is wrong, not that one is missing.
+    if (s.size() != 12 || std::any_of(s.begin(), s.end(), blank))
         return MacField::Invalid;
+    if (!std::all_of(s.begin(), s.end(), IsHexDigit))
+        return MacField::NotHex;
     HexTextToBytes(AnsiString(s), out, sizeof out);
     return MacField::Address;
 }

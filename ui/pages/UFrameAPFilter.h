@@ -6,16 +6,15 @@
 
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
-#include "ui/pages/APPageFrame.h"
+#include "ui/SkinnedPage.h"
 #include "vcl/Mask.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class CNICAdapter;
 
-class TFrameAPFilter : public TAPPageFrame {
+class TFrameAPFilter : public TSkinnedPage {
 public:
     static constexpr int AddressCount = 16;
     using MacBytes = std::uint8_t[6];
@@ -26,8 +25,6 @@ public:
     TEllipsisLabel* LbFilter = nullptr;
     TEllipsisLabel* LbType = nullptr;
     TEllipsisLabel* LbAddr = nullptr;
-    // Says that the adapter's library has no MAC filter; shown only then.
-    TEllipsisLabel* LbNoFilter = nullptr;
     // Lb[i] and Edt[i] are Lb<i+1> and Edt<i+1>.
     std::array<TEllipsisLabel*, AddressCount> Lb{};
     std::array<TMaskEdit*, AddressCount> Edt{};
@@ -36,9 +33,6 @@ public:
     TQVBitmapBtn* BtnCancel = nullptr;
 
     CNICAdapter* Adapter = nullptr;
-    // Whether the adapter's library offers the MAC filter of the soft
-    // access point (default: the program's library binding is asked).
-    std::function<bool()> FilterSupported;
 
     void InitPage() override;
     void ResetPage() override;
@@ -59,12 +53,13 @@ public:
     static AnsiString MacToText(const MacBytes& mac);
 
     // What an address field holds.
-    enum class MacField { Empty, Address, Invalid };
+    enum class MacField { Empty, Address, Invalid, NotHex };
     // Empty: nothing but blanks (out all zero, no entry). Address: twelve
     // hexadecimal digits, in either case, alone or in six groups of two
-    // separated by ':' or '-' (out the six bytes). Invalid: anything else,
-    // such as a partly typed address or a character that is no digit (out
-    // untouched).
+    // separated by ':' or '-' (out the six bytes). NotHex: an address of
+    // that form complete, but with a character that is no hexadecimal
+    // digit. Invalid: anything else, such as a partly typed address. Out is
+    // untouched unless Empty or Address.
     static MacField TextToMac(const AnsiString& text, MacBytes& out);
 
 private:
@@ -72,7 +67,6 @@ private:
     void CreateButtons();
     // Controls enabled and filled from the AP profile in use.
     void Activate();
-    bool Supported() const;
     // The selected filter type, mfDisable when none is selected.
     int SelectedType() const;
 };

@@ -5,72 +5,38 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
+#include "ui/PageKit.h"
 #include "ui/UFormRes.h"
+#include "ui/pages/DataRate.h"
 
 #include <array>
 
 namespace {
 
-constexpr TColor kTitleColor = 0xFFFFFF;
-constexpr TColor kRightTitleColor = 0x818181;
 constexpr int kValueRightEdge = 321;
 constexpr int kRefreshRightEdge = 567;
 
-void StyleTitle(TEllipsisLabel* label, TColor color) {
-    label->Font()->SetName("Arial");
-    label->Font()->SetHeight(-13);
-    label->Font()->SetColor(color);
-    label->Font()->SetStyle(fsBold);
-}
-
-// The rate in units of 500 kbit/s as "<Mbps> " followed by the unit text.
-AnsiString TxRateText(std::int32_t rate) {
-    const AnsiString number =
-        rate % 2 != 0 ? AnsiString::Fmt("%.1f ", rate * 0.5) : AnsiString::Fmt("%d ", rate / 2);
-    return number + GlobalVar.CommonStr[ctMbps];
-}
-
 } // namespace
 
-TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TAPPageFrame(AOwner) {
-    LbStatus = AddLabel("LbStatus", 33, 44, 289, 16, "Status");
-    StyleTitle(LbStatus, kTitleColor);
-    LbAssoc = AddLabel("LbAssoc", 366, 44, 123, 16, "Association List");
-    StyleTitle(LbAssoc, kRightTitleColor);
+TFrameAPInfo::TFrameAPInfo(TComponent* AOwner) : TSkinnedPage(AOwner) {
+    LbStatus = AddPageLabel(this, "LbStatus", 33, 44, 289, 16, "Status", PageLabelKind::Title);
+    LbAssoc = AddPageLabel(this, "LbAssoc", 366, 44, 123, 16, "Association List",
+                           PageLabelKind::SideTitle);
 
-    const struct {
-        TEllipsisLabel** caption;
-        const char* captionName;
-        const char* text;
-        TEllipsisLabel** value;
-        const char* valueName;
-    } pairs[] = {
-        {&LbSSID, "LbSSID", "SSID:", &LblSSID, "LblSSID"},
-        {&LbChannel, "LbChannel", "Current Channel:", &LblChannel, "LblChannel"},
-        {&LbTxRate, "LbTxRate", "Transmission Rate:", &LblTxRate, "LblTxRate"},
-        {&LbSecurity, "LbSecurity", "Security:", &LblSecurity, "LblSecurity"},
-        {&LbMAC, "LbMAC", "MAC:", &LblMAC, "LblMAC"},
-        {&LbPower, "LbPower", "Output Power:", &LblPower, "LblPower"},
-        {&LbIP, "LbIP", "IP Address", &LblIP, "LblIP"},
+    const PageLabelPair pairs[] = {
+        {&LbSSID, "LbSSID", &LblSSID, "LblSSID", 79, "SSID:"},
+        {&LbChannel, "LbChannel", &LblChannel, "LblChannel", 100, "Current Channel:"},
+        {&LbTxRate, "LbTxRate", &LblTxRate, "LblTxRate", 121, "Transmission Rate:"},
+        {&LbSecurity, "LbSecurity", &LblSecurity, "LblSecurity", 142, "Security:"},
+        {&LbMAC, "LbMAC", &LblMAC, "LblMAC", 163, "MAC:"},
+        {&LbPower, "LbPower", &LblPower, "LblPower", 184, "Output Power:"},
+        {&LbIP, "LbIP", &LblIP, "LblIP", 205, "IP Address"},
     };
-    int top = 79;
-    for (const auto& pair : pairs) {
-        *pair.caption = AddLabel(pair.captionName, 46, top, 120, 13, pair.text);
-        *pair.value = AddLabel(pair.valueName, 166, top, kValueRightEdge - 166, 13, "");
-        (*pair.value)->Font()->SetStyle(0);
-        (*pair.value)->SetEllipsisEnd(true);
-        top += 21;
-    }
+    AddLabelPairs(this, pairs, {46, 120, 166, kValueRightEdge - 166});
 
     CreateList();
 
-    BtnRefresh = new TQVBitmapBtn(this);
-    BtnRefresh->SetName("BtnRefresh");
-    BtnRefresh->SetParent(this);
-    BtnRefresh->SetBounds(kRefreshRightEdge - 68, 245, 68, 21);
-    BtnRefresh->SetTabStop(false);
-    BtnRefresh->SetNoFocusRect(true);
-    BtnRefresh->SetAutoShape(true);
+    BtnRefresh = AddPageButton(this, "BtnRefresh", kRefreshRightEdge - 68, 245, 68, 21);
     BtnRefresh->OnClick = [this](TObject* sender) { BtnRefreshClick(sender); };
 }
 
@@ -106,8 +72,7 @@ void TFrameAPInfo::InitPage() {
     LoadTexts("FrameAPInfo");
     if (FormRes) {
         ImgBG->SetPicture(FormRes->ImgFrAPInfo->Picture());
-        SetSkinFaces(BtnRefresh, FormRes->ImgBtnRefresh, FormRes->ImgBtnRefresh,
-                     FormRes->ImgBtnRefreshOn, true);
+        SkinPageButton(BtnRefresh, FormRes->ImgBtnRefresh, FormRes->ImgBtnRefreshOn);
         LvMAC->SetSmallImages(FormRes->ImgsNull);
         for (TEllipsisLabel* caption :
              {LbSSID, LbChannel, LbTxRate, LbSecurity, LbMAC, LbPower, LbIP})
@@ -140,13 +105,8 @@ void TFrameAPInfo::ResetPage() {
 }
 
 void TFrameAPInfo::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    if (kind == akAttach) {
-        if (adapter != nullptr && operateMode == pkAP)
-            SetAdapter(adapter);
-    } else if (kind == akDetach) {
-        ResetPage();
-        Adapter = nullptr;
-    }
+    if (HoldAPEngine(Adapter, adapter, kind, operateMode))
+        SetAdapter(adapter);
     TPropertyPageFrame::AttachAdapter(adapter, kind, operateMode);
 }
 
@@ -158,7 +118,7 @@ void TFrameAPInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
         UpdateStatus();
         break;
     case ncApplyStart:
-        if ((param & 1) != 0)
+        if (IsAPKind(param))
             ResetForApply();
         break;
     case ncZeroCfg:
@@ -216,7 +176,7 @@ void TFrameAPInfo::UpdateStatus() {
     LblSSID->SetCaption(SsidText(status.Ssid));
     const auto channel = static_cast<std::uint32_t>(Adapter->FrequencyToChannel(status.Frequency));
     LblChannel->SetCaption(AnsiString::Fmt("%lu", static_cast<unsigned long>(channel)));
-    LblTxRate->SetCaption(TxRateText(status.TxRate));
+    LblTxRate->SetCaption(HalfMbpsText(status.TxRate));
     LblSecurity->SetCaption(GlobalVar.EncryptText(status.EncryptionMethod));
     LblMAC->SetCaption(Adapter->MacAddr);
     static constexpr CommonTextIndex powerTexts[] = {ctPowerLv0, ctPowerLv1, ctPowerLv2,
@@ -232,7 +192,7 @@ void TFrameAPInfo::UpdateStatus() {
 }
 
 AnsiString TFrameAPInfo::MacText(const TMacAddress& a) {
-    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+    return MacAddressText(a);
 }
 
 int TFrameAPInfo::FindMac(const AnsiString& text, const TStationList& list) {

@@ -9,9 +9,9 @@
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
 #include "core/UNICAdapter.h"
-#include "ui/pages/APPageFrame.h"
+#include "ui/SkinnedPage.h"
 
-class TFrameAPInfo : public TAPPageFrame {
+class TFrameAPInfo : public TSkinnedPage {
 public:
     // 595 x 317, hidden, without an engine.
     explicit TFrameAPInfo(TComponent* AOwner);

@@ -6,6 +6,7 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "core/Uutility.h"
+#include "core/WLRecords.h"
 #include "ui/PageKit.h"
 #include "ui/UFormRes.h"
 #include "ui/UtilityGui.h"
@@ -100,7 +101,7 @@ void TFrameAdapter::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     if (Adapter) {
         if (code == ncZeroCfg)
             SetZeroConfig(param == 1);
-        else if (code == ncApplyStart && (param & 1) == 0)
+        else if (code == ncApplyStart && !IsAPKind(param))
             LoadSettings();
         else if (code == ncStatus)
             CheckNetworkType();

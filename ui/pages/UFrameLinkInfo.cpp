@@ -4,6 +4,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "ui/PageKit.h"
 #include "ui/UFormChart.h"
 #include "ui/UFormRes.h"
@@ -151,7 +152,7 @@ void TFrameLinkInfo::AdapterNotify(CNICAdapter* adapter, int code, int param) {
             FormChart->AdapterNotify(adapter, code, param);
         if (code == ncStatus)
             UpdateStatus();
-        else if (code == ncApplyStart && (param & 1) == 0)
+        else if (code == ncApplyStart && !IsAPKind(param))
             BeginApply();
         else if (code == ncZeroCfg)
             SetZeroConfig(param == 1);

@@ -3,6 +3,7 @@
 
 #include "core/UNICAdapter.h"
 #include "core/Udefine.h"
+#include "core/WLRecords.h"
 #include "ui/pages/DataRate.h"
 #include "ui/pages/UFrameLinkInfo.h"
 
@@ -14,21 +15,6 @@ namespace {
 constexpr const char* EditingProfileName = "(EditingProfile)";
 // The SSID of a profile that joins any network.
 constexpr const char* AnySsid = "ANY";
-
-// The status's SSID as text: its length field bounded by the byte field,
-// cut at a zero byte.
-AnsiString SsidText(const NDIS_802_11_SSID& ssid) {
-    const std::size_t limit = std::min<std::size_t>(ssid.SsidLength, sizeof(ssid.Ssid));
-    const void* zero = std::memchr(ssid.Ssid, 0, limit);
-    const std::size_t length =
-        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - ssid.Ssid) : limit;
-    return AnsiString(reinterpret_cast<const char*>(ssid.Ssid), static_cast<int>(length));
-}
-
-// A zero-ended text field of a record, never read past its end.
-template <std::size_t N> AnsiString FieldText(const char (&field)[N]) {
-    return AnsiString(field, static_cast<int>(strnlen(field, N)));
-}
 
 CommonTextIndex AuthModeText(std::int32_t mode) {
     switch (mode) {
@@ -102,12 +88,12 @@ bool TFrameLinkInfo::LinkIsApplied(const WLStatus& s) const {
     // finds.
     if (!AppliedValid)
         return false;
-    const AnsiString wanted = FieldText(AppliedProf.Ssid1);
+    const AnsiString wanted = TextField(AppliedProf.Ssid1);
     return wanted.IsEmpty() || wanted == AnySsid || wanted == SsidText(s.Ssid);
 }
 
 void TFrameLinkInfo::ShowAppliedSecurity(const WLStatus& s) {
-    const AnsiString name = FieldText(AppliedProf.ProfileName);
+    const AnsiString name = TextField(AppliedProf.ProfileName);
     LblProfName->SetCaption(name == EditingProfileName ? AnsiString() : name);
     LblSecurity->SetCaption(GlobalVar.EncryptText(AppliedProf.EncryptionMethod));
     LblAuthen->SetCaption("");
@@ -144,8 +130,7 @@ void TFrameLinkInfo::ShowStatus(const WLStatus& s) {
     else
         ShowStatusSecurity(s);
     LblSSID->SetCaption(SsidText(s.Ssid));
-    LblMAC->SetCaption(AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", s.Bssid[0], s.Bssid[1],
-                                       s.Bssid[2], s.Bssid[3], s.Bssid[4], s.Bssid[5]));
+    LblMAC->SetCaption(MacAddressText(s.Bssid));
     LblNetType->SetCaption(
         GlobalVar.CommonStr[s.InfrastructureMode == Ndis802_11Infrastructure ? ctInfrastructure
                                                                              : ctAdHoc]);

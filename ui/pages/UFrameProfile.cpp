@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kMaxNameSuffix = 9998;
 
-// The template's first "%s" replaced as text: a translated template cannot
-// make the name a format.
-AnsiString FillName(const AnsiString& templ, const AnsiString& name) {
-    const int at = templ.Pos("%s");
-    if (at == 0)
-        return templ;
-    return templ.SubString(1, at - 1) + name + templ.SubString(at + 2, templ.Length());
-}
-
 } // namespace
 
 WLProfile* TFrameProfile::ProfileOf(const TListItem* item) {
@@ -70,7 +61,7 @@ void TFrameProfile::AdapterNotify(CNICAdapter* adapter, int code, int param) {
     FrameProfSet1->AdapterNotify(adapter, code, param);
     if (code == ncZeroCfg)
         SetWZCMode(param == 1);
-    else if (code == ncApplyStart && (param & 1) == 0)
+    else if (code == ncApplyStart && !IsAPKind(param))
         RefreshCurrentProfile();
     TPropertyPageFrame::AdapterNotify(adapter, code, param);
 }
@@ -197,7 +188,7 @@ void TFrameProfile::BtnDeleteClick(TObject*) {
         return;
     const AnsiString name = TextField(profile->ProfileName);
     const AnsiString question =
-        FillName(GlobalVar.TextRead("Message", "RemoveProf", "Really remove '%s'?"), name);
+        FillPlaceholder(GlobalVar.TextRead("Message", "RemoveProf", "Really remove '%s'?"), name);
     if (GlobalVar.ShowMsgBox(this, question, MB_OKCANCEL | MB_ICONASTERISK) != IDOK) {
         if (LvProf->CanFocus())
             LvProf->SetFocus();
@@ -245,7 +236,7 @@ TListItem* TFrameProfile::FindItemByName(const AnsiString& name, bool exact) con
 bool TFrameProfile::SaveFailed(const char* key, const char* reason) {
     DebugLog("SaveProfile: %s", reason);
     if (FrameProfSet1->Saving())
-        FrameProfSet1->SaveFailure = GlobalVar.TextRead("Message", key, reason);
+        FrameProfSet1->ReportSaveFailure(GlobalVar.TextRead("Message", key, reason));
     return false;
 }
 

@@ -9,8 +9,8 @@
 #include "controls/PaintPanel.h"
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
+#include "ui/OwnedRows.h"
 #include "ui/SkinnedPage.h"
-#include "ui/pages/OwnedRows.h"
 #include "ui/wizard/UFrameProfSet.h"
 
 class TFrameProfile : public TPropertyPageFrame {

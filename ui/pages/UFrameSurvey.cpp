@@ -5,6 +5,7 @@
 #include "core/Udefine.h"
 #include "core/WLRecords.h"
 #include "ui/PageKit.h"
+#include "ui/SiteSecurity.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -16,11 +17,6 @@ namespace {
 constexpr int kValueRightEdge = 577;
 constexpr int kSurveyDelay = 3000; // ms from a scan request to reading its result
 constexpr const char* kEditingProfile = "(EditingProfile)";
-
-AnsiString MacText(const std::uint8_t (&mac)[6]) {
-    return AnsiString::Fmt("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
-                           mac[5]);
-}
 
 AnsiString LocalTimeText() {
     const std::time_t now = std::time(nullptr);
@@ -274,7 +270,7 @@ void TFrameSurvey::ShowSiteInfo(const NDIS_WLAN_BSSID_EX& entry) {
     }
     LblChannel->SetCaption(AnsiString::Fmt("%d", ChannelOf(entry)));
     LblEncry->SetCaption(GlobalVar.SecurityCodeText(static_cast<int>(entry.Privacy)));
-    LblMAC->SetCaption(MacText(entry.MacAddress));
+    LblMAC->SetCaption(MacAddressText(entry.MacAddress));
 }
 
 void TFrameSurvey::LvSiteColumnClick(TObject*, TListColumn* Column) {
@@ -330,13 +326,9 @@ void TFrameSurvey::BtnConnectClick(TObject*) {
         return;
     WLProfile profile{};
     Adapter->SiteToProfile(*entry, profile);
-    // A security code without a profile mapping comes back as no security:
-    // connecting it as an open network would be wrong, so nothing is applied.
-    if (entry->Privacy != 0 && profile.EncryptionMethod == stNone) {
-        ShowPageMessage(this, "ErSiteSecurity", "The security of this network is not supported.",
-                        MB_ICONEXCLAMATION);
+    // Connecting it as an open network would be wrong: nothing is applied.
+    if (RefuseUnsupportedSiteSecurity(this, *entry, profile))
         return;
-    }
     SetTextField(profile.ProfileName, kEditingProfile);
     SetTextField(profile.NI.sz_CurProfile, kEditingProfile);
     GlobalVar.EditProf = profile;

@@ -8,9 +8,9 @@
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
 #include "core/UNICAdapter.h"
+#include "ui/OwnedRows.h"
 #include "ui/PropertyPageFrameUnit.h"
 #include "ui/SkinnedPage.h"
-#include "ui/pages/OwnedRows.h"
 
 class TFrameSurvey : public TSkinnedPage {
 public:

@@ -4,6 +4,7 @@
 #include "core/Udebug.h"
 #include "core/Udefine.h"
 #include "ui/PageKit.h"
+#include "ui/SiteSecurity.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
 
@@ -24,16 +25,6 @@ AnsiString SiteSsid(const NDIS_WLAN_BSSID_EX& entry) {
 int SiteIconIndex(const NDIS_WLAN_BSSID_EX& entry) {
     return (entry.InfrastructureMode != Ndis802_11Infrastructure ? 1 : 0) +
            (entry.Privacy != 0 ? 2 : 0);
-}
-
-// The template's first "%s" replaced by the quoted name, as text: a name
-// holding "%" cannot act as a format.
-AnsiString NameMessage(const AnsiString& templ, const AnsiString& name) {
-    std::string text = templ.str();
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, "'" + name.str() + "'");
-    return AnsiString(text);
 }
 
 } // namespace
@@ -170,12 +161,12 @@ void TFrameNetType::ResetPage() {
     PlSearch->SetVisible(false);
     EdtName->SetText("");
     EdtSSID->SetText("");
-    adapter_ = nullptr;
+    Adapter = nullptr;
     TSkinnedPage::ResetPage();
 }
 
 bool TFrameNetType::EnterPage(TPropertyPageFrame* from, int kind, int param) {
-    if (kind == pdForward && adapter_ && BtnScan->Enabled())
+    if (kind == pdForward && Adapter && BtnScan->Enabled())
         BtnScanClick(BtnScan);
     flags_ = param;
     LbEdtMode->SetCaption((param & pfEdit)
@@ -206,12 +197,12 @@ bool TFrameNetType::LeavePage(TPropertyPageFrame* to, int kind, int param) {
         name.CopyToField(profile.NI.sz_CurProfile, sizeof profile.NI.sz_CurProfile);
         ssid.CopyToField(profile.Ssid1, sizeof profile.Ssid1);
         profile.NetworkMode = RBtnInfra->Checked() ? Ndis802_11Infrastructure : Ndis802_11IBSS;
-        if (adapter_) {
+        if (Adapter) {
             if (profile.NetworkMode == Ndis802_11Infrastructure) {
-                profile.AdHocBand = adapter_->DefProf.AdHocBand;
-                profile.Channel = adapter_->DefProf.Channel;
+                profile.AdHocBand = Adapter->DefProf.AdHocBand;
+                profile.Channel = Adapter->DefProf.Channel;
             } else {
-                profile.ABGMode = adapter_->SupportMode;
+                profile.ABGMode = Adapter->SupportMode;
             }
         }
     }
@@ -227,7 +218,7 @@ void TFrameNetType::AttachAdapter(CNICAdapter* adapter, int kind, int operateMod
 }
 
 void TFrameNetType::AdapterNotify(CNICAdapter* adapter, int code, int param) {
-    if (adapter_ && code == ncStatus)
+    if (Adapter && code == ncStatus)
         UpdateCurrentBss();
     TSkinnedPage::AdapterNotify(adapter, code, param);
 }
@@ -265,32 +256,32 @@ void TFrameNetType::LvSiteCompare(TObject*, TListItem* Item1, TListItem* Item2, 
 void TFrameNetType::LvSiteCustomDrawItem(TCustomListView* Sender, TListItem* Item, TCustomDrawState,
                                          bool& DefaultDraw) {
     DefaultDraw = true;
-    const auto* entry = Item ? static_cast<const NDIS_WLAN_BSSID_EX*>(Item->Data()) : nullptr;
+    const NDIS_WLAN_BSSID_EX* entry = EntryOf(Item);
     if (entry && std::memcmp(entry->MacAddress, linkStatus_.Bssid, 6) == 0)
         Sender->Canvas()->Brush()->SetColor(kInUseRowColor);
 }
 
 void TFrameNetType::BeginSurvey(CNICAdapter* adapter) {
-    adapter_ = adapter;
+    Adapter = adapter;
     TimerSurvey->SetEnabled(true);
     PlSearch->SetVisible(true);
 }
 
 void TFrameNetType::BtnScanClick(TObject*) {
-    if (!adapter_)
+    if (!Adapter)
         return;
     BtnScan->SetEnabled(false);
     ClearSiteList();
     PlSearch->SetVisible(true);
-    adapter_->StartSiteSurvey();
+    Adapter->StartSiteSurvey();
     TimerSurvey->SetEnabled(true);
 }
 
 void TFrameNetType::TimerSurveyTimer(TObject*) {
     TimerSurvey->SetEnabled(false);
-    if (adapter_) {
+    if (Adapter) {
         TSiteList entries;
-        adapter_->GetSiteList(entries);
+        Adapter->GetSiteList(entries);
         FillSiteList(entries);
     }
     PlSearch->SetVisible(false);
@@ -299,24 +290,26 @@ void TFrameNetType::TimerSurveyTimer(TObject*) {
 
 void TFrameNetType::FillSiteList(const std::vector<NDIS_WLAN_BSSID_EX>& entries) {
     for (const NDIS_WLAN_BSSID_EX& entry : entries) {
-        auto owned = std::make_unique<NDIS_WLAN_BSSID_EX>(entry);
         TListItem* row = LvSite->Items()->Add();
         row->SubItems()->Add(SiteSsid(entry));
         row->SetImageIndex(SiteIconIndex(entry));
-        row->SetData(owned.get());
-        entries_.push_back(std::move(owned));
+        rows_.Adopt(row, entry);
     }
     LvSite->AlphaSort();
 }
 
 void TFrameNetType::ClearSiteList() {
     LvSite->Clear();
-    entries_.clear();
+    rows_.Clear();
+}
+
+const NDIS_WLAN_BSSID_EX* TFrameNetType::EntryOf(const TListItem* item) {
+    return TOwnedRows<NDIS_WLAN_BSSID_EX>::Of(item);
 }
 
 void TFrameNetType::UpdateCurrentBss() {
     WLStatus status{};
-    adapter_->GetStatus(&status);
+    Adapter->GetStatus(&status);
     if (status.MediaState == NdisMediaStateDisconnected)
         status = WLStatus{};
     if (std::memcmp(status.Bssid, linkStatus_.Bssid, sizeof status.Bssid) != 0) {
@@ -326,11 +319,14 @@ void TFrameNetType::UpdateCurrentBss() {
 }
 
 void TFrameNetType::BtnSelectClick(TObject*) {
-    TListItem* row = LvSite->Selected();
-    if (!adapter_ || !row || !row->Data())
+    const NDIS_WLAN_BSSID_EX* entry = EntryOf(LvSite->Selected());
+    if (!Adapter || !entry)
         return;
     WLProfile site{};
-    adapter_->SiteToProfile(*static_cast<const NDIS_WLAN_BSSID_EX*>(row->Data()), site);
+    Adapter->SiteToProfile(*entry, site);
+    // Taken over, it would make the profile open: the profile stays as it is.
+    if (RefuseUnsupportedSiteSecurity(this, *entry, site))
+        return;
     // Only what describes the network itself is taken over: the edited
     // profile keeps its own address block, rate, preamble and power.
     WLProfile& profile = GlobalVar.EditProf;
@@ -357,15 +353,15 @@ bool TFrameNetType::CheckProfileName(const AnsiString& name) {
     }
     const char* const systemText =
         "This profile name is used by the system. Please enter a different name.";
-    if (name == kEditingProfileName || (adapter_ && name == adapter_->DefAPProfName)) {
+    if (name == kEditingProfileName || (Adapter && name == Adapter->DefAPProfName)) {
         RefuseWith("ErSysProfName", systemText);
         return false;
     }
     const bool keepsItsName = (flags_ & pfEdit) && name == EntryName;
-    if (adapter_ && adapter_->IsProfileExist(name) && !keepsItsName) {
+    if (Adapter && Adapter->IsProfileExist(name) && !keepsItsName) {
         const AnsiString templ = GlobalVar.TextRead(
             "Message", "ErSamProfName", "%s already exists. Please enter another name.");
-        GlobalVar.ShowMsgBox(this, NameMessage(templ, name), MB_ICONEXCLAMATION);
+        GlobalVar.ShowMsgBox(this, FillPlaceholder(templ, "'" + name + "'"), MB_ICONEXCLAMATION);
         return false;
     }
     return true;

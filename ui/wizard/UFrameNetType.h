@@ -5,11 +5,11 @@
 #include "controls/EllipsisLabel.h"
 #include "controls/QVBitmapBtn.h"
 #include "controls/SortLv.h"
+#include "ui/OwnedRows.h"
 #include "ui/SkinnedPage.h"
 #include "vcl/ExtCtrls.h"
 #include "vendor/include/VantorWLTypes.h"
 
-#include <memory>
 #include <vector>
 
 class CNICAdapter;
@@ -71,8 +71,11 @@ public:
     // used.
     bool CheckProfileName(const AnsiString& name);
 
-    CNICAdapter* Adapter() const { return adapter_; }
+    // The engine while attached in station mode.
+    CNICAdapter* Adapter = nullptr;
     int Flags() const { return flags_; }
+    // The site entry of a row (null for none).
+    static const NDIS_WLAN_BSSID_EX* EntryOf(const TListItem* item);
 
 private:
     void CreateControls();
@@ -80,9 +83,7 @@ private:
                              bool bold);
     void RefuseWith(const char* key, const char* text);
 
-    // The site entries the rows point to, owned here.
-    std::vector<std::unique_ptr<NDIS_WLAN_BSSID_EX>> entries_;
-    CNICAdapter* adapter_ = nullptr;
+    TOwnedRows<NDIS_WLAN_BSSID_EX> rows_;
     int flags_ = 0;
     WLStatus linkStatus_{};
 };

@@ -228,7 +228,7 @@ void TFrameProfSet::BtnSaveClick(TObject*) {
         BtnActNow->Click();
         return;
     }
-    SaveFailure = AnsiString();
+    saveFailure_ = AnsiString();
     saving_ = true;
     const LRESULT saved = SendToMainForm(ncSaveProfile, Flags);
     saving_ = false;
@@ -239,9 +239,14 @@ void TFrameProfSet::BtnSaveClick(TObject*) {
     // Only a stored profile may be offered for activation: the summary stays.
     AnsiString text =
         GlobalVar.TextRead("Message", "ErSaveProf", "The profile could not be saved.");
-    if (!SaveFailure.IsEmpty())
-        text += "\\n" + SaveFailure;
+    if (!saveFailure_.IsEmpty())
+        text += "\\n" + saveFailure_;
     GlobalVar.ShowMsgBox(CurrentPage ? CurrentPage : this, text, MB_ICONEXCLAMATION);
+}
+
+void TFrameProfSet::ReportSaveFailure(const AnsiString& reason) {
+    if (saving_)
+        saveFailure_ = reason;
 }
 
 void TFrameProfSet::BtnActNowClick(TObject*) {

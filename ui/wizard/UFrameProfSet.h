@@ -46,11 +46,14 @@ public:
     TPropertyPageFrame* CurrentPage = nullptr;
     // The engine while attached in station mode.
     CNICAdapter* Adapter = nullptr;
-    // Why the last save from the wizard failed, set by the page that stores
-    // profiles; empty when it gave no reason.
-    AnsiString SaveFailure;
+    // What the page that stores the profile may ask and tell the wizard: a
+    // save from the wizard reaches that page through the main window while
+    // BtnSaveClick waits for the answer.
     // True while a save from the wizard is being handled.
     bool Saving() const { return saving_; }
+    // Why that save failed, shown under the wizard's own message; nothing
+    // when no save from the wizard is being handled.
+    void ReportSaveFailure(const AnsiString& reason);
 
     // The nine pages in order.
     static constexpr int PageCount = 9;
@@ -86,4 +89,5 @@ private:
     TPropertyPageFrame* BandOrSummary() const;
 
     bool saving_ = false;
+    AnsiString saveFailure_;
 };

@@ -94,19 +94,19 @@ bool TFrameSecurity::LeavePage(TPropertyPageFrame* to, int kind, int param) {
 }
 
 void TFrameSecurity::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    HoldStationEngine(adapter_, adapter, kind, operateMode);
+    HoldStationEngine(Adapter, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameSecurity::FillSecurityCombo() {
     CmbSecurity->Clear();
-    if (!adapter_)
+    if (!Adapter)
         return;
     const bool infrastructure = GlobalVar.EditProf.NetworkMode == Ndis802_11Infrastructure;
     for (const SecurityChoiceRow& row : kChoices) {
         if (row.infrastructureOnly && !infrastructure)
             continue;
-        if (adapter_->ReadSet(row.setting))
+        if (Adapter->ReadSet(row.setting))
             CmbSecurity->Items()->AddObject(GlobalVar.CommonStr[row.text], ItemData(row.type));
     }
 }

@@ -28,10 +28,8 @@ public:
 
     void FillSecurityCombo();
 
-    CNICAdapter* Adapter() const { return adapter_; }
-
-private:
-    CNICAdapter* adapter_ = nullptr;
+    // The engine while attached in station mode.
+    CNICAdapter* Adapter = nullptr;
 };
 
 // The type of the same family in the other WPA generation (WPA and WPA2,

@@ -13,6 +13,14 @@
 namespace {
 
 constexpr int kKeys = 4;
+constexpr const char* kPhraseErrorDefault =
+    "The pass phrase cannot make WEP keys: use ASCII characters only. Please try again.";
+
+// The library reads a pass phrase byte for byte: one it cannot read makes
+// no keys.
+bool PhraseMakesKeys(const AnsiString& phrase) {
+    return IsPrintableAscii(phrase);
+}
 
 } // namespace
 
@@ -41,7 +49,7 @@ void TFrameWEP::EdtPhraseChange(TObject*) {
         return;
     Generating = true;
     const AnsiString phrase = EdtPhrase->Text();
-    if (phrase.IsEmpty() || !IsPrintableAscii(phrase)) {
+    if (phrase.IsEmpty() || !PhraseMakesKeys(phrase)) {
         // A pass phrase the library cannot read byte for byte generates
         // nothing: the keys are emptied, so Next refuses the page.
         for (int i = 0; i < kKeys; ++i)
@@ -96,6 +104,18 @@ bool TFrameWEP::LeavePage(TPropertyPageFrame* to, int kind, int param) {
         keys[i] = KeyEdit(i)->Text();
     const WepKeysCheck check = ValidateKeys(Rules(), level, keys, keyIndex);
     if (!check.Accepted()) {
+        // A key left empty by a typed pass phrase that made none: the pass
+        // phrase is what needs mending, not the key.
+        const AnsiString phrase = EdtPhrase->Text();
+        if (keys[check.Key].IsEmpty() && !phrase.IsEmpty() && !EdtPhrase->StoredValue() &&
+            !PhraseMakesKeys(phrase)) {
+            ShowPageMessage(this, "ErWEPPhrase", kPhraseErrorDefault, MB_ICONEXCLAMATION);
+            return false;
+        }
+        // Another key than the one in view is refused: it is shown, as if
+        // chosen as the transmit key, so that the message and the field agree.
+        if (check.Key != keyIndex && ComboSelectByData(CmbDefKey, check.Key))
+            CmbDefKeySelect(CmbDefKey);
         const AnsiString text = KeyErrorText(GlobalVar, level, check.Error == keHex);
         GlobalVar.ShowMsgBox(this, KeyCaption(GlobalVar, Rules(), check.Key) + ": " + text,
                              MB_ICONEXCLAMATION);

@@ -46,7 +46,7 @@ bool TFrameWlMode::EnterPage(TPropertyPageFrame* from, int kind, int param) {
     FillModeCombo();
     const WLProfile& profile = GlobalVar.EditProf;
     if (!ComboSelectByData(CmbAdHocMode, profile.AdHocBand) &&
-        !(adapter_ && ComboSelectByData(CmbAdHocMode, adapter_->DefBand)) &&
+        !(Adapter && ComboSelectByData(CmbAdHocMode, Adapter->DefBand)) &&
         CmbAdHocMode->Items()->Count() > 0)
         CmbAdHocMode->SetItemIndex(0);
     CmbAdHocModeSelect(CmbAdHocMode);
@@ -57,7 +57,7 @@ bool TFrameWlMode::EnterPage(TPropertyPageFrame* from, int kind, int param) {
 bool TFrameWlMode::LeavePage(TPropertyPageFrame* to, int kind, int param) {
     if (kind == pdForward) {
         WLProfile& profile = GlobalVar.EditProf;
-        const WLProfile* defaults = adapter_ ? &adapter_->DefProf : nullptr;
+        const WLProfile* defaults = Adapter ? &Adapter->DefProf : nullptr;
         profile.AdHocBand =
             SelectedItemValue(CmbAdHocMode, defaults ? defaults->AdHocBand : profile.AdHocBand);
         profile.Channel =
@@ -67,18 +67,18 @@ bool TFrameWlMode::LeavePage(TPropertyPageFrame* to, int kind, int param) {
 }
 
 void TFrameWlMode::AttachAdapter(CNICAdapter* adapter, int kind, int operateMode) {
-    HoldStationEngine(adapter_, adapter, kind, operateMode);
+    HoldStationEngine(Adapter, adapter, kind, operateMode);
     TSkinnedPage::AttachAdapter(adapter, kind, operateMode);
 }
 
 void TFrameWlMode::FillModeCombo() {
     CmbAdHocMode->Clear();
-    if (!adapter_)
+    if (!Adapter)
         return;
-    const int usable = adapter_->GetUsableAdHocBand(GlobalVar.EditProf.ABGMode);
+    const int usable = Adapter->GetUsableAdHocBand(GlobalVar.EditProf.ABGMode);
     const CCommonString& texts = GlobalVar.CommonStr;
     TComboItems* items = CmbAdHocMode->Items();
-    if (adapter_->ReadSet(NICKey::EnableAdHocG)) {
+    if (Adapter->ReadSet(NICKey::EnableAdHocG)) {
         if (usable & bmB)
             items->AddObject(texts[ct802B], ItemData(Ndis802_11DS));
         if (usable & bmG)
@@ -95,9 +95,9 @@ void TFrameWlMode::FillModeCombo() {
 
 void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
     CmbChannel->Clear();
-    if (!adapter_ || CmbAdHocMode->ItemIndex() < 0)
+    if (!Adapter || CmbAdHocMode->ItemIndex() < 0)
         return;
-    int fallback = adapter_->DefChB;
+    int fallback = Adapter->DefChB;
     switch (SelectedItemValue(CmbAdHocMode, 0)) {
     case Ndis802_11DS:
         FillChannelCombo(bmB, NICKey::AdHocChB);
@@ -107,7 +107,7 @@ void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
         break;
     case Ndis802_11OFDM5:
         FillChannelCombo(bmA, NICKey::AdHocChA);
-        fallback = adapter_->DefChA;
+        fallback = Adapter->DefChA;
         break;
     default:
         break;
@@ -120,13 +120,13 @@ void TFrameWlMode::CmbAdHocModeSelect(TObject*) {
 
 void TFrameWlMode::FillChannelCombo(int bandBit, const NICKey::TextKey& key) {
     // The key followed by "_" and the domain wins over the plain key.
-    const AnsiString text = adapter_->ReadSet(key);
+    const AnsiString text = Adapter->ReadSet(key);
     std::array<int, MaxChannels> channels{};
     int count = 0;
     if (!text.IsEmpty()) {
         count = StrToIntArray(text, channels.data(), MaxChannels);
     } else {
-        count = adapter_->GetAllowedCh(channels.data(), MaxChannels, bandBit);
+        count = Adapter->GetAllowedCh(channels.data(), MaxChannels, bandBit);
         // A count the buffer cannot hold, or a negative one, names no
         // channel that was really filled in.
         if (count < 0 || count > MaxChannels) {

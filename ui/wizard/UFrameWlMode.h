@@ -34,11 +34,9 @@ public:
     // else those the domain allows.
     void FillChannelCombo(int bandBit, const NICKey::TextKey& key);
 
-    CNICAdapter* Adapter() const { return adapter_; }
+    // The engine while attached in station mode.
+    CNICAdapter* Adapter = nullptr;
 
     // Most channels a list holds.
     static constexpr int MaxChannels = 256;
-
-private:
-    CNICAdapter* adapter_ = nullptr;
 };

@@ -57,24 +57,27 @@ bool IsBlank(std::string_view value) {
 
 using SealedTexts = std::array<std::string_view, kSecretFields.size()>;
 
-// The sealed texts of the fields, or nothing when sealed is not exactly the
-// list of them.
-std::optional<SealedTexts> Split(std::string_view sealed) {
+// The sealed texts of the fields, or nothing (with what is wrong in damage)
+// when sealed is not exactly the list of them.
+std::optional<SealedTexts> Split(std::string_view sealed, std::string& damage) {
     SealedTexts texts;
-    for (std::string_view& text : texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         std::uint32_t length = 0;
         if (sealed.size() < sizeof length) {
+            damage = std::string("the list ends before ") + kSecretFields[i].name;
             return std::nullopt;
         }
         std::memcpy(&length, sealed.data(), sizeof length);
         sealed.remove_prefix(sizeof length);
         if (length > kMaxSealedSize || sealed.size() < length) {
+            damage = std::string("the length of ") + kSecretFields[i].name + " does not fit";
             return std::nullopt;
         }
-        text = sealed.substr(0, length);
+        texts[i] = sealed.substr(0, length);
         sealed.remove_prefix(length);
     }
     if (!sealed.empty()) {
+        damage = "bytes after the list";
         return std::nullopt;
     }
     return texts;
@@ -113,13 +116,9 @@ WLProfile ProfileSecrets::Cleared(const WLProfile& profile) {
     return cleared;
 }
 
-bool ProfileSecrets::WellFormed(std::string_view sealed) {
-    return Split(sealed).has_value();
-}
-
-bool ProfileSecrets::Open(std::string_view sealed, WLProfile& profile) {
+bool ProfileSecrets::Open(std::string_view sealed, WLProfile& profile, std::string& damage) {
     // Split first: a damaged list changes nothing.
-    const auto texts = Split(sealed);
+    const auto texts = Split(sealed, damage);
     if (!texts) {
         return false;
     }

@@ -26,12 +26,10 @@ public:
 
     // Opens sealed (as made by Seal) into the secret fields of profile. A
     // field that does not open (another user's key, an altered value) stays
-    // empty and is logged by its name only. False when sealed is not a list
-    // of the secret fields.
-    static bool Open(std::string_view sealed, WLProfile& profile);
-
-    // True when sealed is a list of the secret fields (none is opened).
-    static bool WellFormed(std::string_view sealed);
+    // empty and is logged by its name only. False, with what is wrong in
+    // damage and profile unchanged, when sealed is not a list of the secret
+    // fields.
+    static bool Open(std::string_view sealed, WLProfile& profile, std::string& damage);
 };
 
 } // namespace vantorsim

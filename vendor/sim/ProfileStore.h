@@ -7,39 +7,45 @@
 // are the same profile. The file holds the name as given and the whole
 // 3976-byte record, its secret fields only in the per-user protected form
 // (ProfileSecrets); profiles are listed in the order they were first stored.
+//
+// Listing keeps an index of the names (ProfileIndex), so that naming every
+// profile by its position reads each file about once, while a change by
+// another process between calls is still seen. A file that is no profile is
+// logged, kept and not listed; one whose sealed secrets are damaged is
+// listed and reads with empty secrets.
 
 #include "vendor/include/VantorWLTypes.h"
+#include "vendor/sim/ProfileFile.h"
+#include "vendor/sim/ProfileIndex.h"
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vantorsim {
 
 class ProfileStore {
 public:
+    explicit ProfileStore(ProfileIndex::Notices notices = ProfileIndex::Notices::Use)
+        : index_(reader_, notices) {}
+
     // root: the profile root given by the program (any text).
     bool SetRoot(const std::string& dataDir, const std::string& root);
 
-    bool Get(const std::string& name, WLProfile& profile) const;
+    bool Get(const std::string& name, WLProfile& profile);
     bool Set(const std::string& name, const WLProfile& profile);
     bool Delete(const std::string& name);
     // The name of the index-th profile (from 0) in storing order.
-    std::optional<std::string> NameAt(int index) const;
+    std::optional<std::string> NameAt(int index);
+
+    // Profile files opened so far, by listing and reading alike.
+    std::uint64_t FilesOpened() const { return reader_.Opened(); }
 
 private:
-    struct Entry {
-        std::uint64_t sequence;
-        std::string name;
-        WLProfile profile;
-    };
     std::string FileOf(const std::string& name) const;
-    // Skip leaves the secret fields empty: listing and ordering never unseal.
-    enum class Secrets { Open, Skip };
-    std::optional<Entry> Read(const std::string& file, Secrets secrets) const;
-    std::vector<Entry> ReadAll() const;
 
     std::string folder_; // empty until a root is set
+    ProfileFileReader reader_;
+    ProfileIndex index_;
 };
 
 } // namespace vantorsim

@@ -1,0 +1,240 @@
+// The simulated library's profile store on its own: listing follows what
+// another process changes between calls, opens each file a bounded number of
+// times, and a damaged file loses no more than what is damaged.
+
+#include "SimTestSupport.h"
+#include "vendor/sim/ProfileStore.h"
+#include "vendor/sim/SimText.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace vantorsim {
+
+// The library's log lines, kept by the test in place of the log file.
+std::vector<std::string>& LoggedLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void SimLog(const char* format, ...) {
+    char line[1024];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    LoggedLines().emplace_back(line);
+}
+
+} // namespace vantorsim
+
+namespace simtest {
+namespace {
+
+using vantorsim::LoggedLines;
+using vantorsim::ProfileIndex;
+using vantorsim::ProfileStore;
+
+constexpr const char* kSecret = "wpa phrase Harbour-77";
+
+WLProfile WithSecret(std::uint8_t channel) {
+    WLProfile p{};
+    p.Channel = channel;
+    vantorsim::CopyToField(p.Ssid1, sizeof p.Ssid1, "CafeNet");
+    vantorsim::CopyToField(p.WPAPassphrase, sizeof p.WPAPassphrase, kSecret);
+    return p;
+}
+
+std::vector<std::string> Names(ProfileStore& store) {
+    std::vector<std::string> names;
+    for (int i = 0;; ++i) {
+        const auto name = store.NameAt(i);
+        if (!name) {
+            return names;
+        }
+        names.push_back(*name);
+    }
+}
+
+std::size_t LinesWith(const std::string& part) {
+    std::size_t n = 0;
+    for (const std::string& line : LoggedLines()) {
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+// Two stores on one folder stand for two processes; both follow the folder
+// by change notices, or both by its stamp alone.
+class SimProfileIndex : public testing::TestWithParam<ProfileIndex::Notices> {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        fs::create_directories(dir_.Path() / "home");
+        LoggedLines().clear();
+        ASSERT_TRUE(mine_.SetRoot(dir_ / "home", "Quillon"));
+        ASSERT_TRUE(other_.SetRoot(dir_ / "home", "Quillon"));
+    }
+
+    // The file of the one stored profile whose name is name.
+    fs::path FileOf(const std::string& name) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.Path() / "home/profiles")) {
+            if (entry.is_regular_file() &&
+                ReadText(entry.path()).compare(20, name.size(), name) == 0) {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+
+    TempDir dir_;
+    ProfileStore mine_{GetParam()};
+    ProfileStore other_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Notices, SimProfileIndex,
+                         testing::Values(ProfileIndex::Notices::Use, ProfileIndex::Notices::Ignore),
+                         [](const auto& info) {
+                             return info.param == ProfileIndex::Notices::Use ? "ChangeNotices"
+                                                                             : "FolderStamp";
+                         });
+
+TEST_P(SimProfileIndex, ListingSeesWhatAnotherProcessChangesBetweenCalls) {
+    for (const char* name : {"A", "B", "C", "D"}) {
+        ASSERT_TRUE(mine_.Set(name, WithSecret(1)));
+    }
+    EXPECT_EQ(Names(mine_), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(mine_.NameAt(1), "B");
+
+    // In the middle of an enumeration: an add and a delete.
+    ASSERT_TRUE(other_.Set("E", WithSecret(2)));
+    ASSERT_TRUE(other_.Delete("b"));
+    EXPECT_EQ(mine_.NameAt(1), "C");
+    EXPECT_EQ(mine_.NameAt(3), "E");
+    EXPECT_EQ(mine_.NameAt(4), std::nullopt);
+
+    // Removed and stored again it goes last; replaced it keeps its place
+    // and shows the name as last given.
+    ASSERT_TRUE(other_.Delete("A"));
+    ASSERT_TRUE(other_.Set("A", WithSecret(3)));
+    ASSERT_TRUE(other_.Set("c", WithSecret(4)));
+    EXPECT_EQ(Names(mine_), (std::vector<std::string>{"c", "D", "E", "A"}));
+    // A profile stored now goes after the other process's.
+    ASSERT_TRUE(mine_.Set("F", WithSecret(5)));
+    EXPECT_EQ(Names(other_), (std::vector<std::string>{"c", "D", "E", "A", "F"}));
+
+    // The whole folder removed and made again.
+    fs::remove_all(dir_.Path() / "home/profiles");
+    EXPECT_EQ(Names(mine_), std::vector<std::string>{});
+    ASSERT_TRUE(other_.SetRoot(dir_ / "home", "Quillon"));
+    ASSERT_TRUE(other_.Set("G", WithSecret(6)));
+    EXPECT_EQ(Names(mine_), std::vector<std::string>{"G"});
+}
+
+TEST_P(SimProfileIndex, ListingAndReadingOpenEachFileABoundedNumberOfTimes) {
+    constexpr int kCount = 60;
+    std::vector<std::string> stored;
+    for (int i = 0; i < kCount; ++i) {
+        stored.push_back("Site " + std::to_string(i));
+        ASSERT_TRUE(other_.Set(stored.back(), WithSecret(1)));
+    }
+    if (GetParam() == ProfileIndex::Notices::Ignore) {
+        // The stamp alone tells nothing of a change of its own clock tick:
+        // until it is old enough every listing reads the folder again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(Names(mine_), stored);
+    EXPECT_EQ(Names(mine_), stored);
+    EXPECT_EQ(mine_.FilesOpened(), std::uint64_t{kCount}) << "each head once";
+
+    // What the engine's start does: each name, then its record.
+    for (int i = 0; i < kCount; ++i) {
+        WLProfile p{};
+        ASSERT_TRUE(mine_.Get(*mine_.NameAt(i), p));
+        EXPECT_STREQ(p.WPAPassphrase, kSecret);
+    }
+    EXPECT_EQ(mine_.FilesOpened(), std::uint64_t{2 * kCount});
+
+    if (GetParam() == ProfileIndex::Notices::Use) {
+        // Storing: the file itself, and the one stored before it anew.
+        const std::uint64_t before = other_.FilesOpened();
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(other_.Set("More " + std::to_string(i), WithSecret(2)));
+        }
+        EXPECT_LE(other_.FilesOpened() - before, std::uint64_t{2 * kCount});
+    }
+}
+
+// A damage done to Cafe's file and whether the profile is still listed (with
+// its record and empty secrets) or is no profile (kept, not listed).
+struct Damage {
+    const char* what;
+    std::function<void(std::string&)> apply;
+    bool listed;
+};
+
+TEST_P(SimProfileIndex, DamagedFileLosesOnlyWhatIsDamagedAndIsKeptAndLogged) {
+    // The head: magic, sequence, name length, "Cafe"; then the record; then
+    // the sealed list, whose first word is the length of the first field.
+    constexpr std::size_t kLengthWord = 8 + 8;
+    constexpr std::size_t kSealed = 8 + 8 + 4 + 4 + sizeof(WLProfile);
+    const std::vector<Damage> damages = {
+        {"first length word of the sealed list changed",
+         [](std::string& f) { f[kSealed] = '\x7F'; }, true},
+        {"sealed list cut short", [](std::string& f) { f.resize(f.size() - 7); }, true},
+        {"bytes after the sealed list", [](std::string& f) { f += "trailing"; }, true},
+        {"sealed list missing", [](std::string& f) { f.resize(kSealed); }, true},
+        {"magic damaged", [](std::string& f) { f[3] = 'X'; }, false},
+        {"name length beyond the file", [](std::string& f) { f[kLengthWord + 3] = '\x40'; }, false},
+        {"record cut short", [](std::string& f) { f.resize(kSealed - 100); }, false},
+        {"empty file", [](std::string& f) { f.clear(); }, false},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(dir_.Path() / "home/profiles");
+        ASSERT_TRUE(mine_.SetRoot(dir_ / "home", "Quillon"));
+        const WLProfile cafe = WithSecret(9);
+        ASSERT_TRUE(mine_.Set("Cafe", cafe));
+        ASSERT_TRUE(mine_.Set("Next", WithSecret(3)));
+        EXPECT_EQ(Names(mine_).size(), 2u);
+        LoggedLines().clear();
+
+        const fs::path file = FileOf("Cafe");
+        std::string text = ReadText(file);
+        d.apply(text);
+        WriteText(file, text); // in place, as an editor or a bad disk would
+
+        WLProfile got{};
+        if (d.listed) {
+            EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Cafe", "Next"}));
+            ASSERT_TRUE(mine_.Get("Cafe", got));
+            WLProfile want = cafe;
+            std::memset(want.WPAPassphrase, 0, sizeof want.WPAPassphrase);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "the record, secrets empty";
+            EXPECT_EQ(LinesWith("sealed secrets damaged"), 1u);
+            // Stored again, it keeps its place and its secrets read again.
+            ASSERT_TRUE(mine_.Set("Cafe", cafe));
+            ASSERT_TRUE(mine_.Get("Cafe", got));
+            EXPECT_STREQ(got.WPAPassphrase, kSecret);
+            EXPECT_EQ(mine_.NameAt(0), "Cafe");
+        } else {
+            EXPECT_EQ(Names(mine_), std::vector<std::string>{"Next"});
+            EXPECT_EQ(Names(mine_), std::vector<std::string>{"Next"});
+            EXPECT_FALSE(mine_.Get("Cafe", got));
+            EXPECT_EQ(ReadText(file), text) << "the damaged file is kept as it is";
+            EXPECT_EQ(LinesWith("not listed"), 1u) << "logged once while it stays as it is";
+            EXPECT_EQ(LinesWith("cannot be read"), 1u);
+        }
+        for (const std::string& line : LoggedLines()) {
+            EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
+            EXPECT_NE(line.find(file.filename().string()), std::string::npos) << line;
+        }
+    }
+}
+
+} // namespace
+} // namespace simtest
