@@ -37,6 +37,13 @@ private:
 } // namespace
 
 void CNICAdapter::Connect(const WLProfile& profile) {
+    // Every profile the user can store or pick has a name; a nameless one is
+    // a record nothing was loaded into. Applied, it would be recorded as the
+    // last profile and blank "LastProf" and "LastApplyProf".
+    if (TextField(profile.ProfileName).IsEmpty()) {
+        DebugLog("CNICAdapter::Connect() profile without a name ignored");
+        return;
+    }
     // A profile still waiting is replaced: only the newest request counts.
     PendingPoint.Exchange(std::make_unique<WLProfile>(profile));
     QueueJob(&CNICAdapter::DoConnect);

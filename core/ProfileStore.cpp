@@ -262,6 +262,9 @@ AnsiString CNICAdapter::GetLastProfName(ProfileKind kind) {
 void CNICAdapter::GetLastApplyProfile(WLProfile* record) {
     if (record == nullptr)
         return;
-    if (!Global().ProfFromIniFile(record, LastApplySection))
+    // A section without a profile name (one blanked by an empty record) is
+    // taken as no section.
+    if (!Global().ProfFromIniFile(record, LastApplySection) ||
+        TextField(record->ProfileName).IsEmpty())
         std::memcpy(record, &DefProf, sizeof *record);
 }

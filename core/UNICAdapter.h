@@ -175,7 +175,8 @@ public:
     void GetLastApplyProfile(WLProfile* record);
 
     // Connect and apply (main thread): the profile is copied as the pending
-    // one and applied by the job DoConnect on the engine thread.
+    // one and applied by the job DoConnect on the engine thread. A profile
+    // without a name is ignored (logged).
     void Connect(const WLProfile& profile);
     // Job: applies the pending profile. Every wait in it watches the stop
     // event; the library lock is released and detection resumed on every

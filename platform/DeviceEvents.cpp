@@ -1,6 +1,7 @@
 #include "platform/DeviceEvents.h"
 
 #include "platform/UniqueFd.h"
+#include "platform/WinSync.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,16 +63,22 @@ public:
 
     ~Impl() {
         if (thread_.joinable()) {
+            SetEvent(stopEvent_);
             const std::uint64_t one = 1;
             [[maybe_unused]] const auto written = ::write(wake_.Get(), &one, sizeof(one));
             thread_.join();
         }
+        CloseHandle(stopEvent_);
     }
 
     bool listening = false;
 
 private:
     void Run() {
+        // A callback that waits for the main thread gives up when the
+        // listener goes, so the join below never waits on a main thread that
+        // is itself ending.
+        SetCurrentThreadStopEvent(stopEvent_);
         std::vector<char> buffer(16384);
         while (detail::WaitReadable(socket_, wake_)) {
             sockaddr_nl sender{};
@@ -100,6 +107,7 @@ private:
     Callback callback_;
     detail::UniqueFd socket_;
     detail::UniqueFd wake_;
+    HANDLE stopEvent_ = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     std::thread thread_;
 };
 

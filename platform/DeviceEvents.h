@@ -26,7 +26,10 @@ class DeviceEventListener {
 public:
     using Callback = std::function<void(const DeviceEvent&)>;
 
-    // Starts listening; the callback runs on the listener's own thread.
+    // Starts listening; the callback runs on the listener's own thread,
+    // whose stop event (GetCurrentThreadStopEvent) is set when the listener
+    // is being destroyed: a callback that waits on another thread must also
+    // wait on it.
     explicit DeviceEventListener(Callback callback);
     ~DeviceEventListener();
     DeviceEventListener(const DeviceEventListener&) = delete;

@@ -135,6 +135,10 @@ public:
     void AttachDevice(const TDevInfo* device);
     void DetachDevice();
     void ReleaseDevice();
+    // The process is ending without its message loop (the display went
+    // away): the engine and then the detection thread are stopped, in the
+    // order of a normal close, and no control is touched.
+    void Abandon();
 
     // Handlers.
     void LbLinkInfoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

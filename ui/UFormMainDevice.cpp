@@ -130,6 +130,16 @@ void TFormMain::AttachSelectedDevice() {
     } else {
         mode = ValidOperateMode(engine->ReadSet(AnsiString("OperateMode"), 0));
     }
+    // AP mode is offered only with the soft access point on: without it no AP
+    // profile is loaded and the mode buttons stay disabled, so a stored AP
+    // mode would leave the user on empty AP pages with no way back. The
+    // stored value is kept for when the access point is switched on again.
+    if (mode == pkAP && !engine->EnableSoftAP) {
+        DebugLog("OperateMode AP without EnableSoftAP: station mode");
+        mode = pkStation;
+        if (service)
+            last = engine->DefProf;
+    }
     if (engine->EnableAntenna)
         engine->SetAntenna(static_cast<std::uint8_t>(
             IsAPKind(mode) ? 0 : engine->ReadSet(AnsiString("AntennaMode"), 4)));
@@ -193,6 +203,11 @@ void TFormMain::ReleaseDevice() {
     // meanwhile (or still there) is attached now rather than at the next
     // change of the detected list.
     DeviceEvent(deListChanged);
+}
+
+void TFormMain::Abandon() {
+    DebugLog("Exit without the message loop: engine and detection stopped, windows left");
+    ReleaseEngineAndDetection();
 }
 
 void TFormMain::ReleaseEngineAndDetection() {

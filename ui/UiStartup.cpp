@@ -11,6 +11,16 @@ namespace {
 
 constexpr int ExitStartFailed = 1;
 
+// A session manager's SIGTERM or SIGHUP closes the utility as code 9 does:
+// the loop ends and the windows, the engine and the detection go in order.
+void CloseOnSignal(int signal) {
+    DebugLog("Signal %d: close", signal);
+    if (FormMain)
+        PostMessage(FormMain->Handle(), NotifyMsg, ncClose, 0);
+    else
+        Application->Terminate();
+}
+
 } // namespace
 
 void CreateApplicationAndSkin() {
@@ -36,6 +46,13 @@ int RunGuardedSteps(const std::function<int()>& steps) {
 int RunWindowSteps(StartFlags flags) {
     const int status = RunGuardedSteps([flags] {
         CreateApplicationAndSkin();
+        Application->HandleTerminationSignals(CloseOnSignal);
+        // When the display goes, Qt ends the process from inside the loop;
+        // the threads still stop before the library is unloaded.
+        Application->SetAbandonHandler([] {
+            if (FormMain)
+                FormMain->Abandon();
+        });
         return RunMainWindowSteps(flags);
     });
     delete FormRes;

@@ -5,6 +5,7 @@
 
 #include "platform/Broadcast.h"
 #include "platform/DeviceEvents.h"
+#include "platform/TerminationSignals.h"
 #include "platform/ThreadPlacement.h"
 #include "platform/WinMessages.h"
 #include "vcl/ApplicationFonts.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +28,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,6 +59,10 @@ struct TApplication::Impl {
     // The window of the last foreground request, until the loop turns.
     HWND foregroundRequest = nullptr;
     std::function<bool()> activationSource;
+    QSocketNotifier* signalNotifier = nullptr; // a child of the Qt application
+    std::function<void(int)> signalHandler;
+    std::function<void()> abandonHandler;
+    bool abandoned = false;
 
     static void Join(std::thread& thread) {
         if (thread.joinable())
@@ -67,16 +75,92 @@ TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>
 // Runs during static destruction, when Qt's own statics may be gone: the
 // program destroys its forms before that (DestroyComponents at the end of
 // its entry point), and the Qt application is left to the process's end.
+// Forms still alive then belong to an exit from inside the loop
+// (ExitWithForms): they are left, never destroyed.
 TApplication::~TApplication() {
     Impl::Join(impl_->fontLoader);
     Impl::Join(impl_->busConnector);
     StopListening();
-    DestroyComponents();
+    if (impl_->abandoned) {
+        // Kept reachable, so leak checkers take them for what they are.
+        static auto* const leftAtExit = new std::vector<TComponent*>;
+        while (ComponentCount() > 0) {
+            TComponent* const last = Components(ComponentCount() - 1);
+            RemoveComponent(last);
+            leftAtExit->push_back(last);
+        }
+        (void)impl_->ownApp.release();
+        return;
+    }
     if (handle_)
         DeallocateHWnd(handle_);
     if (impl_->ownApp)
         TThread::SetMainThreadRunner(nullptr);
     (void)impl_->ownApp.release();
+}
+
+void TApplication::SetAbandonHandler(std::function<void()> handler) {
+    impl_->abandonHandler = std::move(handler);
+}
+
+bool TApplication::Abandoned() const {
+    return impl_->abandoned;
+}
+
+// Registered once the Qt application exists, so it runs at exit before the
+// static objects made up to then (this object among them) are destroyed.
+void TApplication::WatchForExitWithForms() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(&TApplication::ExitWithForms); });
+}
+
+// At a normal end the entry point has destroyed the forms before exit runs;
+// forms still alive mean the process is exiting from inside the platform.
+void TApplication::ExitWithForms() {
+    TApplication* const self = Application;
+    if (self->ComponentCount() == 0 || self->impl_->abandoned)
+        return;
+    self->impl_->abandoned = true;
+    // exit() from another thread: the main thread still runs and owns what
+    // would be stopped here.
+    if (!vcl::IsMainThread())
+        return;
+    TThread::AbandonMainThreadCalls();
+    if (self->impl_->signalNotifier)
+        self->impl_->signalNotifier->setEnabled(false);
+    self->StopListening();
+    if (self->impl_->abandonHandler) {
+        try {
+            self->impl_->abandonHandler();
+        } catch (...) {
+            std::fprintf(stderr, "Exception while ending without the display\n");
+        }
+    }
+}
+
+// A signal asking the program to end reaches the main thread as a readable
+// pipe; the loop then ends the way the program chose, as for any request.
+void TApplication::HandleTerminationSignals(std::function<void(int signal)> handler) {
+    impl_->signalHandler = std::move(handler);
+    if (impl_->signalNotifier)
+        return;
+    const int fd = platform::CatchTerminationSignals();
+    if (fd < 0)
+        return;
+    // Owned by the Qt application, which is left to the process's end.
+    impl_->signalNotifier =
+        new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(impl_->signalNotifier, &QSocketNotifier::activated, [this] {
+        const int signal = platform::TakeTerminationSignal();
+        if (signal == 0)
+            return;
+        vcl::detail::Guard(nullptr, [this, signal] {
+            if (impl_->signalHandler)
+                impl_->signalHandler(signal);
+            else
+                Terminate();
+        });
+    });
 }
 
 // Fontconfig builds its configuration once per process and safely across
@@ -120,6 +204,7 @@ void TApplication::Initialize() {
     TThread::SetMainThreadRunner([](std::function<void()> call) {
         vcl::detail::PostToMainThread([call] { vcl::detail::Guard(nullptr, call); });
     });
+    WatchForExitWithForms();
     terminated_ = false;
 }
 

@@ -166,8 +166,28 @@ public:
     void PushModal(TCustomForm* form);
     void PopModal(TCustomForm* form);
 
+    // From now on SIGTERM and SIGHUP (a session manager ending the session,
+    // "kill") no longer end the process at once: each reaches handler on the
+    // main thread through the message loop, with the signal's number (an
+    // empty handler ends the loop: Terminate). Call after Initialize.
+    void HandleTerminationSignals(std::function<void(int signal)> handler);
+
+    // The process can end from inside the platform while the forms still
+    // exist: Qt's X11 layer calls exit() when the connection to the display
+    // breaks, from within the message loop. At such an exit the forms are
+    // left as they are (the platform under their widgets is gone; touching
+    // them would crash), calls queued for the main thread are no longer
+    // served, and this handler runs on the main thread before any static
+    // object goes: it stops what runs on other threads and touches no
+    // window.
+    void SetAbandonHandler(std::function<void()> handler);
+    // True once the process began to exit with forms still alive.
+    bool Abandoned() const;
+
 private:
     void ConnectSessionBusAhead();
+    void WatchForExitWithForms();
+    static void ExitWithForms();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

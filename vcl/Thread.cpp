@@ -160,6 +160,13 @@ void TThread::SetMainThreadRunner(MainThreadRunner runner) {
     }
 }
 
+void TThread::AbandonMainThreadCalls() {
+    SyncState& sync = Sync();
+    const std::lock_guard<std::mutex> guard(sync.mutex);
+    sync.runner = [](const std::function<void()>&) {};
+    sync.mainThread = std::thread::id();
+}
+
 void TThread::Synchronize(std::function<void()> call) {
     SyncState& sync = Sync();
     std::unique_lock<std::mutex> lock(sync.mutex);

@@ -69,6 +69,11 @@ public:
     // Installs (or with an empty function removes) the runner that moves a
     // call to the main thread; the thread that installs it is the main thread.
     static void SetMainThreadRunner(MainThreadRunner runner);
+    // The main thread serves no more calls: the process is ending without
+    // its message loop (its windows may not be touched), so a thread that
+    // asks for the main thread from now on waits until the process is gone,
+    // and the main thread's own waits no longer run queued calls.
+    static void AbandonMainThreadCalls();
     // Runs call on the main thread and waits for it; an exception it throws
     // comes back to the caller. Runs directly on the main thread itself or
     // when no runner is installed.

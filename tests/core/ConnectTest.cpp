@@ -98,6 +98,21 @@ TEST_F(Connect, EveryApplyTheLibraryTookIsRecordedAsTheLastProfileOfItsKind) {
     EXPECT_TRUE(script->unlocked.empty());
 }
 
+TEST_F(Connect, AProfileWithoutANameIsNeitherAppliedNorRecorded) {
+    // An AP record that was never loaded: all zero, station kind.
+    Settings("[Setting]\nLastProf=Default\n");
+    auto engine = Engine();
+    const std::size_t noticesBefore = sink.Notices().size();
+    WLProfile blank{};
+    engine->Connect(blank);
+    engine->DoConnect();
+    EXPECT_TRUE(Applied().empty());
+    EXPECT_EQ(Value("Setting", "LastProf"), "Default");
+    EXPECT_EQ(Value("LastApplyProf", "ProfileName"), "<absent>");
+    EXPECT_FALSE(engine->GetActiveProfile(&blank));
+    EXPECT_EQ(sink.Notices().size(), noticesBefore);
+}
+
 TEST_F(Connect, NewNetworkSettingsWaitASecondPerProbeUntilTheAdapterIsBack) {
     struct Case {
         const char* what;

@@ -268,4 +268,11 @@ TEST(ProfileStore, LastApplyProfileFallsBackToTheDefaultStationProfile) {
     engine->GetLastApplyProfile(&record);
     EXPECT_STREQ(record.ProfileName, "Spot");
     EXPECT_EQ(record.FuncMode, pkAP);
+
+    // A section blanked by an empty record counts as none.
+    WLProfile blank{};
+    f.global.ProfToIniFile(&blank, "LastApplyProf");
+    record = engine->DefAPProf;
+    engine->GetLastApplyProfile(&record);
+    EXPECT_EQ(std::memcmp(&record, &engine->DefProf, sizeof record), 0);
 }

@@ -204,9 +204,13 @@ TEST_F(MainWindow, OperateModeSettingOtherThanOneCountsAsStation) {
     struct Case {
         const char* value;
         int mode;
+        const char* softAP = "1";
     };
-    for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{"7", 0}, Case{"-1", 0}, Case{"x", 0}}) {
-        engine.Settings(std::string("[Setting]\nOperateMode=") + c.value + "\n");
+    // AP mode only with the soft access point on.
+    for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{"7", 0}, Case{"-1", 0}, Case{"x", 0},
+                          Case{"1", 0, "0"}}) {
+        engine.Settings(std::string("[Setting]\nEnableSoftAP=") + c.softAP +
+                        "\nOperateMode=" + c.value + "\n");
         Create(0);
         Detect({Dev("HWID_A")});
         EXPECT_EQ(form->OperateMode, c.mode) << c.value;
@@ -223,7 +227,7 @@ TEST_F(MainWindow, OperateModeSettingOtherThanOneCountsAsStation) {
 }
 
 TEST_F(MainWindow, ServiceStartWithLastAppliedApProfileConnectsItInApMode) {
-    engine.Settings("[LastApplyProf]\nFuncMode=1\nProfileName=HomeAP\n");
+    engine.Settings("[Setting]\nEnableSoftAP=1\n[LastApplyProf]\nFuncMode=1\nProfileName=HomeAP\n");
     Create(sfService);
     Detect({Dev("HWID_A")});
     ASSERT_NE(form->Adapter, nullptr);

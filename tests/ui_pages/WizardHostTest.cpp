@@ -2,6 +2,7 @@
 // flags), the first page from the survey, the way back and the ends.
 
 #include "PageTestSupport.h"
+#include "core/WLRecords.h"
 #include "ui/wizard/UFrameDot11.h"
 #include "ui/wizard/UFrameNetType.h"
 #include "ui/wizard/UFrameProfSet.h"
@@ -144,6 +145,7 @@ TEST_F(WizardHostTest, FromTheSurveyStartsAtTheSecurityPageAndNeverAtTheBandPage
 
 TEST_F(WizardHostTest, SaveFromTheSurveyConnectsWithoutStoring) {
     Profile(1, stWEP, wmBG);
+    SetTextField(GlobalVar.EditProf.ProfileName, "(EditingProfile)"); // as the survey names it
     host->EnterPage(nullptr, pgSiteSurvey, pfFromSurvey);
     host->BtnNext->Click();
     host->FrameConfirm1->BtnSave->Click();

@@ -1,0 +1,69 @@
+#include "platform/TerminationSignals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The handler may run on any thread at any moment: it only writes the
+// signal's number to the pipe, which is async-signal-safe. The descriptors
+// are set before the handlers are installed and never change afterwards.
+int pipeRead = -1;
+int pipeWrite = -1;
+
+void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    // A full pipe already holds a request; this one adds nothing.
+    [[maybe_unused]] const auto written = ::write(pipeWrite, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+int CatchTerminationSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        pipeRead = fds[0];
+        pipeWrite = fds[1];
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            // A signal the starter chose to ignore (nohup) stays ignored.
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+                continue;
+            ::sigaction(signal, &action, nullptr);
+        }
+    });
+    return pipeRead;
+}
+
+int TakeTerminationSignal() {
+    if (pipeRead < 0)
+        return 0;
+    int last = 0;
+    unsigned char byte = 0;
+    for (;;) {
+        const ssize_t n = ::read(pipeRead, &byte, 1);
+        if (n == 1) {
+            last = byte;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return last;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The end of a desktop session: SIGTERM and SIGHUP (what a session manager
+# sends) close the utility as "/Close" does, and the display going away ends
+# it without a fault. Each time the process ends with a status of its own
+# (never killed by a signal, no core), the engine is stopped, the per-user
+# channel is removed and the settings file keeps every key it had.
+#   session_end_e2e.sh <bin dir> <screenshot dir>
+source "$(dirname "$0")/driver.sh"
+e2e_init "$@"
+
+settings="$(e2e_settings_file)"
+# Sections and keys of the settings file, one "[section] key set|empty" a
+# line: a key that goes or a value that is emptied both show.
+keys() {
+    awk '/^\[.*\]$/ { section = $0; next }
+         /=/ { k = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k);
+               v = substr($0, index($0, "=") + 1); gsub(/^[ \t\r]+|[ \t\r]+$/, "", v);
+               print section " " k " " (v == "" ? "empty" : "set") }' "$settings" | sort
+}
+# Every line is a section, a key with its value, a comment or blank.
+parses() {
+    awk '/^\[[^]]+\][ \t\r]*$/ || /^[^=[;#]+=/ || /^[;#]/ || /^[ \t\r]*$/ { next }
+         { bad = 1; print "unparsable: " $0 } END { exit bad }' "$settings"
+}
+sockets_left() { find "$XDG_RUNTIME_DIR" -type s | grep -c . || true; }
+
+runs=0
+# Starts the utility and waits until the adapter is attached and the last
+# profile applied; the keys of the settings file are noted then.
+start_attached() {
+    runs=$((runs + 1))
+    e2e_start /UI
+    e2e_wait_window
+    e2e_wait_log 'Select Dev' "$runs"
+    e2e_wait_log 'CNICAdapter::DoConnect()' "$runs"
+    e2e_wait_setting LastApplyProf ProfileName Default
+    keys >"$e2e_tmp/keys.before"
+}
+# Waits for the utility to end and checks what it left.
+check_end() {
+    local what="$1" want="$2"
+    e2e_wait_exit "$e2e_pid"
+    [ "$e2e_status" -lt 128 ] || e2e_fail "$what: the utility was killed by signal $((e2e_status - 128))"
+    [ "$e2e_status" -eq "$want" ] || e2e_fail "$what: the utility ended with $e2e_status, not $want"
+    e2e_logged 'CNICAdapter::~CNICAdapter()' "$runs" || e2e_fail "$what: the engine was not stopped"
+    parses || e2e_fail "$what: the settings file does not parse"
+    keys >"$e2e_tmp/keys.after"
+    diff "$e2e_tmp/keys.before" "$e2e_tmp/keys.after" ||
+        e2e_fail "$what: the keys of the settings file changed"
+    [ "$(sockets_left)" -eq 0 ] || e2e_fail "$what: the per-user channel was left behind"
+    ! ls "$settings".tmp-* >/dev/null 2>&1 || e2e_fail "$what: a settings rewrite was cut off"
+}
+
+start_attached
+e2e_shot before_sigterm
+kill -TERM "$e2e_pid"
+e2e_wait_log 'Signal 15: close'
+check_end SIGTERM 0
+
+start_attached
+kill -HUP "$e2e_pid"
+e2e_wait_log 'Signal 1: close'
+check_end SIGHUP 0
+
+start_attached
+e2e_shot before_display_loss
+kill "$e2e_xvfb"
+wait "$e2e_xvfb" 2>/dev/null
+e2e_xvfb=""
+e2e_wait_log 'Exit without the message loop'
+# Qt's X11 layer ends the process with status 1 when its display is gone.
+check_end 'display lost' 1
+e2e_pass
