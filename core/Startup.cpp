@@ -48,8 +48,8 @@ int RunHeadless(const CQVGlobalVar& global) {
             global.ProfRoot.str());
         if (!listener.IsListening()) {
             DebugLogErr(listener.Error(), "can't listen for NotifyMsg");
-            std::fprintf(stderr, "%s: cannot listen for other instances.\n",
-                         global.AppTitle.c_str());
+            std::fprintf(stderr, "%s: cannot listen for other instances: %s\n",
+                         global.AppTitle.c_str(), listener.ErrorText().c_str());
             status = ExitStartFailed;
         } else {
             WaitForSingleObject(closeEvent, INFINITE);

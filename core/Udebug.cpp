@@ -1,6 +1,7 @@
 #include "core/Udebug.h"
 
 #include "core/ExePath.h"
+#include "platform/TextEscape.h"
 #include "platform/WinError.h"
 
 #include <cerrno>
@@ -101,25 +102,6 @@ int CDebugLog::LockedOrClosed(int handle) {
     }
     return handle;
 }
-namespace {
-
-// Formatted text carries values from outside (an adapter's description, a
-// file name) whose control characters, written raw, could break or forge
-// lines: they are written as \xNN.
-void EscapeControls(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            out += AnsiString::Fmt("\\x%02X", byte).str();
-        else
-            out += c;
-    }
-    text = std::move(out);
-}
-
-} // namespace
 
 void CDebugLog::WriteLine(const char* text) const {
     if (handle_ < 0)
@@ -143,7 +125,10 @@ void CDebugLog::WriteFormatted(const char* format, std::va_list args) const {
     try {
         if (!FormatInto(line, format, args))
             line.clear();
-        EscapeControls(line);
+        // Formatted text carries values from outside (an adapter's
+        // description, a file name) whose control characters, written raw,
+        // could break or forge lines.
+        line = platform::EscapeControls(line);
     } catch (...) {
         line.clear();
     }
@@ -158,7 +143,7 @@ void CDebugLog::WriteError(unsigned error, const char* format, std::va_list args
         if (format != nullptr) {
             // Whatever was formatted stays when the rest fails.
             FormatInto(line, format, args);
-            EscapeControls(line);
+            line = platform::EscapeControls(line);
             line += ' ';
         }
         line += AnsiString::Fmt("ErrCode(%x) ", error).str();

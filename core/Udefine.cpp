@@ -4,6 +4,7 @@
 #include "core/Ucorvellib.h"
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
+#include "platform/TextEscape.h"
 #include "platform/UserDirs.h"
 #include "platform/WinMessages.h"
 #include "platform/WinVersion.h"
@@ -110,20 +111,21 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
 
     // The profile root names the instance mutex, the broadcast channel and
     // the library's profile folder: a name that cannot safely be a file name
-    // stops the start instead of being used.
-    if (!platform::IsValidObjectName(ProfRoot.str())) {
+    // stops the start instead of being used. Its characters are judged first,
+    // then its length, which the longest name made from it bounds.
+    const platform::ObjectNameFault fault = platform::CheckObjectName(ProfRoot.str());
+    if (fault == platform::ObjectNameFault::Empty ||
+        fault == platform::ObjectNameFault::Characters) {
         DebugLog("Invalid ProfRoot <%s>", ProfRoot.c_str());
         std::fprintf(stderr,
                      "%s: the setting ProfRoot \"%s\" cannot name files (use letters, "
                      "digits and the like, no '/', '\\' or \"..\").\n",
-                     AppTitle.c_str(), ProfRoot.c_str());
+                     AppTitle.c_str(), platform::EscapeControls(ProfRoot.str()).c_str());
         return false;
     }
-    // The names derived from it must be usable too: a root that passes on its
-    // own can still make the mutex name too long.
-    if (!platform::IsValidObjectName(MutexName.str())) {
-        const std::size_t longest =
-            platform::kMaxObjectNameLength - (MutexName.Length() - ProfRoot.Length());
+    const std::size_t longest =
+        platform::kMaxObjectNameLength - (MutexName.Length() - ProfRoot.Length());
+    if (static_cast<std::size_t>(ProfRoot.Length()) > longest) {
         DebugLog("ProfRoot <%s> too long for the instance mutex name <%s>", ProfRoot.c_str(),
                  MutexName.c_str());
         std::fprintf(stderr,

@@ -101,9 +101,12 @@ public:
     BroadcastListener(const BroadcastListener&) = delete;
     BroadcastListener& operator=(const BroadcastListener&) = delete;
 
-    // False when the socket could not be set up; Error() then tells why.
+    // False when the socket could not be set up; Error() then tells why as
+    // a system error code (ERROR_FILENAME_EXCED_RANGE when the runtime folder
+    // is too long for a socket path) and ErrorText() in a sentence.
     bool IsListening() const;
     DWORD Error() const;
+    std::string ErrorText() const;
     const std::string& Channel() const;
 
 private:

@@ -67,12 +67,23 @@ public:
 
     bool listening = false;
     DWORD error = ERROR_SUCCESS;
+    std::string errorText; // empty: the system's text of error
     const std::string& Channel() const { return channel_; }
 
 private:
     bool Fail(DWORD code) {
         error = code;
         return false;
+    }
+
+    // A socket path has room for sizeof(sun_path) - 1 bytes; a long runtime
+    // folder leaves too little room for the socket names.
+    bool FailTooLong(const std::string& directory, const std::string& path) {
+        errorText = "the socket path " + path + " is too long for a socket (" +
+                    std::to_string(path.size()) + " bytes; at most " +
+                    std::to_string(detail::kMaxSocketPathLength) +
+                    " fit): set XDG_RUNTIME_DIR to a shorter folder than " + directory + ".";
+        return Fail(ERROR_FILENAME_EXCED_RANGE);
     }
 
     // The socket is bound under a temporary name and renamed into place
@@ -90,7 +101,7 @@ private:
         const std::string temporary = *directory + "/.new." + name;
         const auto address = detail::UnixAddress(temporary);
         if (!address || !detail::UnixAddress(path))
-            return Fail(ERROR_INVALID_NAME);
+            return FailTooLong(*directory, temporary);
         socket_ = UniqueFd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
         wake_ = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
         if (!socket_.Valid() || !wake_.Valid())
@@ -206,6 +217,14 @@ bool BroadcastListener::IsListening() const {
 }
 DWORD BroadcastListener::Error() const {
     return impl_->error;
+}
+std::string BroadcastListener::ErrorText() const {
+    if (!impl_->errorText.empty() || impl_->error == ERROR_SUCCESS)
+        return impl_->errorText;
+    std::string text = SystemErrorText(impl_->error);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 const std::string& BroadcastListener::Channel() const {
     return impl_->Channel();

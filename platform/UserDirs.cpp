@@ -6,17 +6,21 @@
 
 namespace platform {
 
-bool IsValidObjectName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxObjectNameLength || name[0] == '.')
-        return false;
-    if (name.find("..") != std::string::npos)
-        return false;
+ObjectNameFault CheckObjectName(const std::string& name) {
+    if (name.empty())
+        return ObjectNameFault::Empty;
+    if (name[0] == '.' || name.find("..") != std::string::npos)
+        return ObjectNameFault::Characters;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
-            return false;
+            return ObjectNameFault::Characters;
     }
-    return true;
+    return name.size() > kMaxObjectNameLength ? ObjectNameFault::TooLong : ObjectNameFault::None;
+}
+
+bool IsValidObjectName(const std::string& name) {
+    return CheckObjectName(name) == ObjectNameFault::None;
 }
 
 bool EnsurePrivateDirectory(const std::string& path) {

@@ -13,10 +13,19 @@ namespace platform {
 // Longest object name (mutex, broadcast channel) accepted, in bytes.
 constexpr std::size_t kMaxObjectNameLength = 64;
 
-// True when name may become part of a file name in a per-user folder: not
-// empty, at most kMaxObjectNameLength bytes, not starting with '.', no '/',
-// '\\', NUL or other control character, and no "..". Names come from settings files, so
-// anything else is refused rather than mended.
+// What keeps a name from becoming part of a file name in a per-user folder.
+// Names come from settings files, so they are refused rather than mended.
+enum class ObjectNameFault {
+    None,
+    Empty,
+    // '/', '\\', NUL or another control character, "..", or a leading '.'
+    // (checked before the length).
+    Characters,
+    TooLong, // more than kMaxObjectNameLength bytes
+};
+ObjectNameFault CheckObjectName(const std::string& name);
+
+// True when CheckObjectName finds no fault.
 bool IsValidObjectName(const std::string& name);
 
 // The per-user runtime folder for instance locks and broadcast sockets:

@@ -27,6 +27,7 @@ constexpr ErrorText kTexts[] = {
     {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
     {ERROR_INVALID_NAME, "The filename, directory name, or volume label syntax is incorrect."},
     {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists."},
+    {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long."},
     {ERROR_NO_DATA, "The pipe is being closed."},
     {ERROR_NOT_OWNER, "Attempt to release mutex not owned by caller."},
     {ERROR_NO_SUCH_DEVICE, "A device which does not exist was specified."},
@@ -89,7 +90,7 @@ DWORD ErrorFromErrno(int error) {
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
     case ENAMETOOLONG:
-        return ERROR_INVALID_NAME;
+        return ERROR_FILENAME_EXCED_RANGE;
     case EEXIST:
         return ERROR_ALREADY_EXISTS;
     case ETIMEDOUT:

@@ -21,16 +21,51 @@ fi
 # removed again once the utility has ended, unless it was there before, so
 # later starts do not keep writing a debug log.
 log="$bin/Torvane.Log"
+own_log=
 if [ ! -e "$log" ]; then
     touch "$log"
+    own_log=1
     trap 'rm -f "$log"' EXIT
 fi
+
+# The numbered debug logs ("Torvane_000.Log" ...) in the folder now.
+numbered_logs() {
+    find "$bin" -maxdepth 1 -name 'Torvane_[0-9][0-9][0-9].Log' -print | sort
+}
+logs_before="$(numbered_logs)"
+
+# Removes the numbered debug logs made since the utility was started.
+remove_new_numbered_logs() {
+    comm -13 <(printf '%s\n' "$logs_before") <(numbered_logs) | while read -r made; do
+        [ -n "$made" ] && rm -f "$made"
+    done
+}
+
+# Ends the utility with "Torvane /Close". That instance finds the switch file
+# held by the running one and would log into the first free numbered file:
+# with the switch file ours, it goes first (the running instance keeps its
+# open log); with the user's, only the numbered file the /Close made goes.
+close_utility() {
+    if [ -n "$own_log" ]; then
+        rm -f "$log"
+        "$bin/Torvane" /Close || true
+    else
+        "$bin/Torvane" /Close || true
+        remove_new_numbered_logs
+    fi
+}
+
 "$bin/Torvane" /UI &
 pid=$!
 
 if [ "${2:-}" != "--screenshot" ]; then
     echo "Torvane runs (pid $pid); close it from its tray menu or with: $bin/Torvane /Close"
-    wait "$pid"
+    wait "$pid" || true
+    # A "/Close" (or second start) meanwhile logged into a numbered file
+    # only because the switch file was ours.
+    if [ -n "$own_log" ]; then
+        remove_new_numbered_logs
+    fi
     exit 0
 fi
 
@@ -51,5 +86,5 @@ sleep 1 # the first status collection and paint
 mkdir -p "$shot_dir"
 import -window root "$shot_dir/main.png"
 echo "$shot_dir/main.png"
-"$bin/Torvane" /Close || true
+close_utility
 wait "$pid" || true

@@ -3,7 +3,6 @@
 #include "ui/UFormMain.h"
 
 #include "core/Udebug.h"
-#include "platform/WinError.h"
 
 #include <cerrno>
 #include <climits>
@@ -130,7 +129,7 @@ int RunMainWindowSteps(StartFlags flags) {
         const DWORD error = Application->ListenError();
         DebugLogErr(error, "can't listen for NotifyMsg");
         std::fprintf(stderr, "%s: cannot listen for other instances: %s\n",
-                     GlobalVar.AppTitle.c_str(), platform::SystemErrorText(error).c_str());
+                     GlobalVar.AppTitle.c_str(), Application->ListenErrorText().c_str());
         status = 1;
     } else {
         Application->Run();

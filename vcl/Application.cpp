@@ -21,10 +21,12 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -54,6 +56,9 @@ struct TApplication::Impl {
     vcl::detail::ApplicationFontSet preparedFonts; // written by fontLoader
     bool tahomaFound = false;
     std::thread busConnector;
+    // The window of the last foreground request, until the loop turns.
+    HWND foregroundRequest = nullptr;
+    std::function<bool()> activationSource;
     QSocketNotifier* signalNotifier = nullptr; // a child of the Qt application
     std::function<void(int)> signalHandler;
     std::function<void()> abandonHandler;
@@ -334,6 +339,10 @@ DWORD TApplication::ListenError() const {
     return impl_->broadcasts ? impl_->broadcasts->Error() : 0;
 }
 
+AnsiString TApplication::ListenErrorText() const {
+    return impl_->broadcasts ? AnsiString(impl_->broadcasts->ErrorText()) : AnsiString();
+}
+
 void TApplication::StopListening() {
     impl_->broadcasts.reset();
     impl_->deviceEvents.reset();
@@ -385,18 +394,62 @@ void TScreen::SetCursor(TCursor cursor) {
 
 // ---- foreground and capture --------------------------------------------------
 
-BOOL SetForegroundWindow(HWND window) {
+namespace {
+
+// The foreground window while another program is in front: a value the window
+// registry never hands out.
+const HWND kOtherProgramsWindow = reinterpret_cast<HWND>(~std::uintptr_t{0} - 1);
+
+} // namespace
+
+bool TApplication::Active() const {
+    if (impl_->foregroundRequest)
+        return true;
+    if (impl_->activationSource)
+        return impl_->activationSource();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+HWND TApplication::ForegroundWindow() {
+    if (!Active())
+        return kOtherProgramsWindow;
+    if (impl_->foregroundRequest && IsWindow(impl_->foregroundRequest))
+        return impl_->foregroundRequest;
+    QWidget* active = QApplication::activeWindow();
+    const HWND window = active ? vcl::detail::WindowOfWidget(active) : nullptr;
+    // Active, yet no window of the registry has the focus (a pop-up menu, a
+    // box of Qt's own): the program is in front all the same.
+    return window ? window : Handle();
+}
+
+bool TApplication::RequestForeground(HWND window) {
+    if (!IsWindow(window))
+        return false;
     QWidget* w = vcl::detail::WidgetOfWindow(window);
-    if (!w && window == Application->Handle() && Application->MainForm())
-        w = vcl::detail::WidgetOf(Application->MainForm());
-    if (!w || !w->isVisible())
-        return FALSE;
-    w->window()->raise();
-    w->window()->activateWindow();
-    return TRUE;
+    if (!w && window == Handle() && mainForm_)
+        w = vcl::detail::WidgetOf(mainForm_);
+    if (w && w->isVisible()) {
+        w->window()->raise();
+        w->window()->activateWindow();
+    }
+    // Until the loop turns, the system has not answered the request yet: the
+    // program counts as in front. After that its activation tells.
+    const bool pending = impl_->foregroundRequest != nullptr;
+    impl_->foregroundRequest = window;
+    if (!pending && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [impl = impl_.get()] { impl->foregroundRequest = nullptr; });
+    return true;
+}
+
+void TApplication::SetActivationSource(std::function<bool()> source) {
+    impl_->activationSource = std::move(source);
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    return Application->RequestForeground(window) ? TRUE : FALSE;
 }
 
 HWND GetForegroundWindow() {
-    QWidget* active = QApplication::activeWindow();
-    return active ? vcl::detail::WindowOfWidget(active) : nullptr;
+    return Application->ForegroundWindow();
 }

@@ -100,9 +100,9 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
 std::string DescribeRefusal(const std::string& path, const FileText& read, std::size_t maxBytes) {
     switch (read.result) {
     case FileReadResult::NotRegular:
-        return path + " is not a regular file";
+        return path + ": not a regular file";
     case FileReadResult::TooLarge:
-        return path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return path + ": larger than " + std::to_string(maxBytes) + " bytes";
     case FileReadResult::Ok:
     case FileReadResult::Missing:
     case FileReadResult::Failed:

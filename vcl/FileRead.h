@@ -42,7 +42,8 @@ FileText ReadRegularFile(const std::string& path, std::size_t maxBytes);
 // set, when it cannot be taken.
 bool StampOf(const std::string& path, FileStamp& stamp);
 
-// One line that says why a file was not read ("... is not a regular file").
+// One line that says why a file was not read, shaped as the system's errors
+// are: "<path>: not a regular file", "<path>: No such file or directory".
 std::string DescribeRefusal(const std::string& path, const FileText& read, std::size_t maxBytes);
 
 } // namespace vcl

@@ -119,6 +119,23 @@ public:
     void Minimize();
     void BringToFront();
 
+    // Whether this program is the one in front: the system has activated it,
+    // or a foreground request of its own (SetForegroundWindow) was made
+    // since the message loop last turned. The stand-in honours every such
+    // request, but the system activates a window only on a later turn of the
+    // loop, and a program without a visible window not at all.
+    bool Active() const;
+    // The foreground window as GetForegroundWindow answers it: a window of
+    // this program while it is in front, else a handle that names no window
+    // of this program (another program's).
+    HWND ForegroundWindow();
+    // SetForegroundWindow: raises and activates the window's form when it is
+    // shown; false for a handle that is no window of this program.
+    bool RequestForeground(HWND window);
+    // Tests: replaces how the system's activation of the program is read
+    // (empty: Qt's application state).
+    void SetActivationSource(std::function<bool()> source);
+
     // Reports the exception being handled (call inside a catch block): it is
     // logged, then passed to OnException or shown in the exception box.
     void HandleException(TObject* Sender);
@@ -139,9 +156,10 @@ public:
     // other instances, to every top-level window: from the per-user channel
     // of that name and, when asked, from the kernel's device events.
     // Returns false when the channel cannot be listened on; ListenError()
-    // then tells why (a system error code).
+    // then tells why as a system error code, ListenErrorText() in a sentence.
     bool ListenForNotices(const AnsiString& channel, bool kernelDeviceEvents);
     DWORD ListenError() const;
+    AnsiString ListenErrorText() const;
     void StopListening();
 
     // Forms currently running a modal loop (the innermost last).

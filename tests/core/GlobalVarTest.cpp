@@ -106,20 +106,22 @@ TEST(GlobalVarInitialize, PresentButEmptyStringKeyGivesEmptyText) {
 }
 
 TEST(GlobalVarInitialize, ProfileRootThatCannotNameFilesStopsTheStart) {
-    for (const char* root : {"../up", "a/b", "a\\\\b"}) {
+    for (const char* root : {"../up", "a/b", "a\\\\b", "\x1B[2J/"}) {
         TempDir dir;
         WriteFile(dir / "Torvane.bin", std::string("[Setting]\nProfRoot=") + root + "\n");
         InitializedState state(dir);
         EXPECT_FALSE(state.result) << root;
-        EXPECT_NE(state.stderrText.find("ProfRoot"), std::string::npos) << root;
+        EXPECT_NE(state.stderrText.find("cannot name files"), std::string::npos) << root;
+        EXPECT_EQ(state.stderrText.find('\x1B'), std::string::npos) << root;
         EXPECT_EQ(state.stderrText.find("VantorWL.DLL"), std::string::npos) << root;
     }
 }
 
-// A profile root that passes on its own but makes the mutex name too long:
-// the user is told the root is too long, not that another instance runs.
+// A profile root too long for the names made from it, or for any name: the
+// user is told the root is too long, not that it cannot name files or that
+// another instance runs.
 TEST(GlobalVarInitialize, ProfileRootTooLongForItsDerivedNamesStopsTheStart) {
-    for (const std::size_t length : {58u, 59u, 64u}) {
+    for (const std::size_t length : {58u, 59u, 64u, 65u, 300u}) {
         TempDir dir;
         const std::string root(length, 'r');
         WriteFile(dir / "Torvane.bin", "[Setting]\nProfRoot=" + root + "\n");
@@ -128,7 +130,12 @@ TEST(GlobalVarInitialize, ProfileRootTooLongForItsDerivedNamesStopsTheStart) {
         EXPECT_EQ(state.stderrText.find("is too long") == std::string::npos, fits) << length;
         EXPECT_EQ(state.stderrText.find("VantorWL.DLL") != std::string::npos, fits) << length;
         if (!fits) {
-            EXPECT_NE(state.stderrText.find("at most 58"), std::string::npos) << state.stderrText;
+            EXPECT_NE(state.stderrText.find("Torvane: the setting ProfRoot \"" + root +
+                                            "\" is too long (" + std::to_string(length) +
+                                            " characters; at most 58)."),
+                      std::string::npos)
+                << state.stderrText;
+            EXPECT_EQ(state.stderrText.find("cannot name files"), std::string::npos);
         }
     }
 }
@@ -139,6 +146,11 @@ struct StringFileCase {
     const char* label;
     std::string value; // "StringFile=" value; "<fifo>" makes Torvane.ini a FIFO
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const StringFileCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class UnusableStringFile : public ::testing::TestWithParam<StringFileCase> {};
 
@@ -179,9 +191,9 @@ TEST(GlobalVarInitialize, SettingsFileThatIsNoRegularFileGivesDefaults) {
         InitializedState state(dir);
         EXPECT_EQ(state.global.ProfRoot, "Quillon");
         EXPECT_EQ(state.global.StrIni, nullptr);
-        EXPECT_NE(
-            state.stderrText.find(path + " is not a regular file; default settings are used."),
-            std::string::npos)
+        EXPECT_NE(state.stderrText.find("Torvane: Unable to read " + path +
+                                        ": not a regular file; default settings are used."),
+                  std::string::npos)
             << state.stderrText;
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command leaves the program folder as it found it: the debug-log
-# switch file it creates to see the adapter attached is gone afterwards, and
-# one the user had is kept.
+# switch file it creates to see the adapter attached is gone afterwards, one
+# the user had is kept, and the "/Close" that ends the utility leaves no
+# numbered debug log.
 #   start_utility_e2e.sh <bin dir> <screenshot dir>
 set -uo pipefail
 src="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -36,12 +37,25 @@ start() {
     grep -q "screenshots/main.png" "$tmp/out" || { cat "$tmp/out"; fail "no screenshot"; }
 }
 
+# The debug logs of the program folder afterwards are those it held before:
+# no switch file and no numbered log of the "/Close" the command sends. (The
+# settings file and the simulated driver files are the program's own.)
+logs() {
+    find "$build/bin" -maxdepth 1 -name '*.Log' -printf '%f\n' | sort
+}
+same_logs() {
+    logs >"$tmp/after"
+    diff "$tmp/before" "$tmp/after" >"$tmp/diff" || { cat "$tmp/diff"; fail "$1"; }
+}
+
+logs >"$tmp/before"
 start
-[ -e "$build/bin/Torvane.Log" ] && fail "the debug-log switch file was left behind"
+same_logs "the run command left debug logs behind"
 
 echo "the user's own log" >"$build/bin/Torvane.Log"
+logs >"$tmp/before"
 start
-[ -e "$build/bin/Torvane.Log" ] || fail "the user's debug-log switch file was removed"
+same_logs "the run command changed the debug logs beside the user's own"
 head -1 "$build/bin/Torvane.Log" | grep -q "the user's own log" ||
     fail "the user's debug log was replaced"
 echo "PASS"

@@ -350,4 +350,27 @@ TEST(BroadcastRules, BadChannelOrUnknownMessageIsAnError) {
     EXPECT_EQ(platform::BroadcastDeviceNotice("Alpha", WM_DEVICECHANGE, DBT_DEVNODES_CHANGED), 0);
 }
 
+// A runtime folder so long that a socket path in it does not fit a socket
+// address is named as such, not as a name of wrong syntax.
+TEST(BroadcastRules, RuntimeFolderTooLongForASocketPathSaysSo) {
+    TempRuntimeDir runtime;
+    const std::string deep = runtime.Path() + "/" + std::string(100, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(deep));
+    ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    platform::BroadcastListener listener([](const BroadcastMessage&) {}, "Alpha");
+    EXPECT_FALSE(listener.IsListening());
+    EXPECT_EQ(listener.Error(), ERROR_FILENAME_EXCED_RANGE);
+    const std::string text = listener.ErrorText();
+    EXPECT_EQ(text.rfind("the socket path " + deep + "/torvane/", 0), 0u) << text;
+    EXPECT_NE(text.find(" is too long for a socket ("), std::string::npos) << text;
+    EXPECT_NE(text.find("; at most 107 fit): set XDG_RUNTIME_DIR to a shorter folder than " + deep +
+                        "/torvane."),
+              std::string::npos)
+        << text;
+    // Other failures read as the system's text, without its line break.
+    platform::BroadcastListener badName([](const BroadcastMessage&) {}, "a/b");
+    EXPECT_EQ(badName.ErrorText(), "The filename, directory name, or volume label syntax is "
+                                   "incorrect.");
+}
+
 } // namespace

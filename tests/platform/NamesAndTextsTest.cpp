@@ -32,6 +32,14 @@ TEST(ObjectName, OnlyPlainBoundedNamesPass) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::IsValidObjectName(c.name), c.valid) << '"' << c.name << '"';
+    // Characters are judged before the length, so a long name is called too
+    // long only when shortening it would mend it.
+    using platform::ObjectNameFault;
+    const std::string longName(platform::kMaxObjectNameLength + 1, 'a');
+    EXPECT_EQ(platform::CheckObjectName(longName), ObjectNameFault::TooLong);
+    EXPECT_EQ(platform::CheckObjectName(longName + "/"), ObjectNameFault::Characters);
+    EXPECT_EQ(platform::CheckObjectName("."), ObjectNameFault::Characters);
+    EXPECT_EQ(platform::CheckObjectName(""), ObjectNameFault::Empty);
 }
 
 TEST(RegisteredMessage, NamesCompareWithoutCaseAndNumbersStay) {
@@ -56,9 +64,10 @@ TEST(ErrorText, KnownCodesEndWithALineBreakAndOthersFail) {
     const DWORD length =
         FormatMessage(flags, nullptr, ERROR_ACCESS_DENIED, 0, buffer, sizeof(buffer), nullptr);
     EXPECT_EQ(std::string(buffer, length), "Access is denied.\r\n");
-    for (const DWORD code : {ERROR_ALREADY_EXISTS, ERROR_INVALID_HANDLE, ERROR_INVALID_NAME,
-                             ERROR_NOT_OWNER, ERROR_BUFFER_OVERFLOW, ERROR_INSUFFICIENT_BUFFER,
-                             ERROR_NO_DATA, ERROR_NOT_SUPPORTED, ERROR_RESOURCE_DATA_NOT_FOUND})
+    for (const DWORD code :
+         {ERROR_ALREADY_EXISTS, ERROR_INVALID_HANDLE, ERROR_INVALID_NAME, ERROR_NOT_OWNER,
+          ERROR_BUFFER_OVERFLOW, ERROR_INSUFFICIENT_BUFFER, ERROR_FILENAME_EXCED_RANGE,
+          ERROR_NO_DATA, ERROR_NOT_SUPPORTED, ERROR_RESOURCE_DATA_NOT_FOUND})
         EXPECT_FALSE(platform::SystemErrorText(code).empty()) << code;
 
     EXPECT_EQ(FormatMessage(flags, nullptr, 99999, 0, buffer, sizeof(buffer), nullptr), 0u);

@@ -72,7 +72,8 @@ TEST(PelvarSettingsFile, NoRegularFileGivesDefaults) {
         EXPECT_EQ(settings.DevShortName, "XKM770Q");
         EXPECT_EQ(settings.ExecutableFileName, "VantorCfg.exe");
         EXPECT_EQ(settings.Parameter, "/Service");
-        EXPECT_NE(error.find(path + " is not a regular file; default settings are used."),
+        EXPECT_NE(error.find("Pelvar: Unable to read " + path +
+                             ": not a regular file; default settings are used."),
                   std::string::npos)
             << error;
     }

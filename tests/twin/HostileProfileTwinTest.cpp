@@ -6,6 +6,7 @@
 #include "TwinSupport.h"
 
 #include "core/UNICAdapter.h"
+#include "platform/TextEscape.h"
 #include "ui/pages/UFrameProfile.h"
 #include "ui/wizard/UFrameActive.h"
 #include "ui/wizard/UFrameConfirm.h"
@@ -24,6 +25,11 @@ struct HostileCase {
     std::string name;
     std::string ssid;
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class HostileProfile : public twin::MainWindowTwin,
                        public ::testing::WithParamInterface<HostileCase> {
@@ -47,9 +53,10 @@ protected:
                 headers.insert(line);
         return headers;
     }
-    // The library's verdict on the SSID, linked or not, names it whole.
+    // The library's verdict on the SSID, linked or not, names it whole, its
+    // control characters escaped as the debug log escapes them.
     int Verdicts(const std::string& ssid) const {
-        return LibraryLogCount("link to '" + ssid + "'");
+        return LibraryLogCount("link to '" + platform::EscapeControls(ssid) + "'");
     }
 };
 

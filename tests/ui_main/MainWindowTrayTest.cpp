@@ -5,6 +5,11 @@
 #include "core/UNICAdapter.h"
 #include "ui/UFormMsgBox.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +144,42 @@ TEST_F(MainWindowTray, MenuOffersTheServiceSwitchOnlyOnXpWithAnAdapter) {
         EXPECT_TRUE(form->MenuItClose->Visible());
         form.reset();
     }
+}
+
+// The menu pops up only while the utility is in front. The right button's
+// press brings it forward, so the release that follows finds it there; a
+// release while another program is in front shows nothing.
+TEST_F(MainWindowTray, MenuOnlyWhileTheUtilityIsInFront) {
+    Create(sfTrayIcon);
+    bool systemActive = false; // another program is in front
+    Application->SetActivationSource([&] { return systemActive; });
+    struct Restore {
+        ~Restore() { Application->SetActivationSource({}); }
+    } restore;
+    int shown = 0;
+    form->PMTrayIcon->OnPopup = [&](TObject*) { ++shown; };
+    QTimer closer; // closes every menu that pops up
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    closer.start();
+    const auto release = [&] {
+        form->TrayIconMainMouseUp(form->TrayIconMain, mbRight, TShiftState(), 0, 0);
+    };
+
+    release();
+    EXPECT_EQ(shown, 0);
+    Tray().Activate(taRightClick); // press, then release
+    EXPECT_EQ(shown, 1);
+    // Once the loop has turned, the hidden utility was never activated.
+    ProcessEvents();
+    release();
+    EXPECT_EQ(shown, 1);
+    systemActive = true;
+    release();
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(MainWindowTray, TitleBarCloseHidesAndCloseCommandEnds) {

@@ -74,6 +74,11 @@ struct ChannelCase {
     std::vector<std::string> listed;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChannelSettings : public APCfgPage, public ::testing::WithParamInterface<ChannelCase> {};
 
 TEST_P(ChannelSettings, ListTheChannelsOfTheSetting) {

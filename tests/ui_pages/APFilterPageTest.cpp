@@ -21,6 +21,11 @@ struct MacCase {
     std::uint8_t bytes[6];
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const MacCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextToMacCases : public ::testing::TestWithParam<MacCase> {};
 
 TEST_P(TextToMacCases, GivesTheAddressOrRefusesIt) {

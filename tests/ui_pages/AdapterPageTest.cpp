@@ -98,6 +98,11 @@ struct SelectCase {
     const char *rateText, *preambleText, *powerText, *name;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdapterSelect : public AdapterPage, public testing::WithParamInterface<SelectCase> {};
 
 TEST_P(AdapterSelect, EnteringSelectsWhatTheActiveProfileHolds) {

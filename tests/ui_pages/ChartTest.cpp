@@ -43,6 +43,11 @@ struct HeightCase {
     const char* name;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChartHeight : public Chart, public testing::WithParamInterface<HeightCase> {};
 
 TEST_P(ChartHeight, KeepsEveryRateOnTheGraph) {

@@ -138,6 +138,11 @@ struct AuthCase {
     const char *security, *authen, *name;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const AuthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LinkInfoAuth : public LinkInfoPage, public testing::WithParamInterface<AuthCase> {};
 
 TEST_P(LinkInfoAuth, AppliedProfileNamesSecurityAndAuthentication) {

@@ -89,6 +89,11 @@ struct RouteCase {
     std::vector<std::string> route;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WizardRouteTest : public WizardHostTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(WizardRouteTest, WalksForwardToTheSummaryAndBackToTheStart) {

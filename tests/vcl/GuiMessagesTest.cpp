@@ -165,11 +165,37 @@ TEST(GuiMessages, DeviceNoticesFromTheChannelReachTopLevelWindowsOnly) {
     EXPECT_EQ(childNotices, 0);
 }
 
+// The foreground window is one of the program's only while it is in front;
+// its own request counts until the system answers on the next turn of the
+// loop, also for the hidden application window.
+TEST(GuiMessages, ForegroundWindowTellsWhetherTheProgramIsInFront) {
+    bool systemActive = false;
+    Application->SetActivationSource([&] { return systemActive; });
+    const HWND other = GetForegroundWindow();
+    EXPECT_NE(other, nullptr);
+    EXPECT_FALSE(IsWindow(other));
+
+    EXPECT_TRUE(SetForegroundWindow(Application->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), Application->Handle());
+    EXPECT_TRUE(Application->Active());
+    guitest::ProcessEvents();
+    EXPECT_EQ(GetForegroundWindow(), other);
+    EXPECT_FALSE(Application->Active());
+
+    systemActive = true;
+    EXPECT_TRUE(IsWindow(GetForegroundWindow()));
+    EXPECT_FALSE(SetForegroundWindow(other));
+    Application->SetActivationSource({});
+}
+
 TEST(GuiMessages, AChannelThatCannotBeListenedOnTellsWhy) {
     EXPECT_FALSE(Application->ListenForNotices("no/such/channel", false));
     EXPECT_EQ(Application->ListenError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(Application->ListenErrorText(),
+              "The filename, directory name, or volume label syntax is incorrect.");
     Application->StopListening();
     EXPECT_EQ(Application->ListenError(), 0u);
+    EXPECT_EQ(Application->ListenErrorText(), "");
 }
 
 TEST(GuiMessages, AnExceptionInAWindowProcedureIsShown) {

@@ -458,6 +458,11 @@ struct HostileFileCase {
     const char* problem;
 };
 
+// Names the case in test listings and failures.
+void PrintTo(const HostileFileCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class HostileIniFileTest : public ::testing::TestWithParam<HostileFileCase> {
 protected:
     void SetUp() override {
@@ -480,8 +485,7 @@ protected:
 
 TEST_P(HostileIniFileTest, IsRefusedWithItsReasonAndNeverWritten) {
     const TIniFile reader(path);
-    EXPECT_NE(reader.ReadProblem().str().find(GetParam().problem), std::string::npos)
-        << reader.ReadProblem().str();
+    EXPECT_EQ(reader.ReadProblem().str(), "Unable to read " + path + GetParam().problem);
     EXPECT_THROW(reader.ReadString("S", "k", "dflt"), EIniFileException);
     TIniFile writer(path);
     EXPECT_THROW(writer.WriteString("S", "k", "v"), EIniFileException);
@@ -492,13 +496,13 @@ TEST_P(HostileIniFileTest, IsRefusedWithItsReasonAndNeverWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostileIniFileTest,
-    ::testing::Values(HostileFileCase{"Fifo", "is not a regular file"},
-                      HostileFileCase{"LinkToDevZero", "is not a regular file"},
-                      HostileFileCase{"Folder", "is not a regular file"},
-                      HostileFileCase{"FarTooLarge", "is larger than 8388608 bytes"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostileIniFileTest,
+                         ::testing::Values(HostileFileCase{"Fifo", ": not a regular file"},
+                                           HostileFileCase{"LinkToDevZero", ": not a regular file"},
+                                           HostileFileCase{"Folder", ": not a regular file"},
+                                           HostileFileCase{"FarTooLarge",
+                                                           ": larger than 8388608 bytes"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
     const std::string original = "[S]\nk=old\n";

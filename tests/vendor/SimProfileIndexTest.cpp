@@ -30,6 +30,11 @@ void SimLog(const char* format, ...) {
     LoggedLines().emplace_back(line);
 }
 
+// Names how the stores follow the folder in test listings and failures.
+void PrintTo(ProfileIndex::Notices notices, std::ostream* os) {
+    *os << (notices == ProfileIndex::Notices::Use ? "change notices" : "folder stamp");
+}
+
 } // namespace vantorsim
 
 namespace simtest {

@@ -5,8 +5,10 @@
 #include "platform/Broadcast.h"
 #include "platform/WinTypes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,20 +19,36 @@ extern char** environ;
 namespace simtest {
 namespace {
 
-int RunTool(const std::vector<std::string>& args) {
+struct ToolRun {
+    int exitCode = -1;
+    std::string errors; // standard error
+};
+
+// Runs vantorsim with args; its standard error goes to errorsFile.
+ToolRun RunToolCapturing(const std::vector<std::string>& args, const std::string& errorsFile) {
     const std::string tool = BinDir() + "/vantorsim";
     std::vector<char*> argv{const_cast<char*>(tool.c_str())};
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
+    const int spawned = ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ToolRun run;
+    if (spawned != 0) {
+        return run;
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = ReadText(errorsFile);
+    return run;
 }
 
 class Received {
@@ -54,7 +72,12 @@ private:
     std::vector<platform::BroadcastMessage> messages_;
 };
 
-using ToolBroadcast = SimTest;
+class ToolBroadcast : public SimTest {
+protected:
+    int RunTool(const std::vector<std::string>& args) {
+        return RunToolCapturing(args, dir_ / "errors.txt").exitCode;
+    }
+};
 
 TEST_F(ToolBroadcast, UnplugPlugSuspendAndResumeReachAListeningProgram) {
     ::setenv("VANTORSIM_SCENARIO", scenario_.c_str(), 1);
@@ -91,8 +114,39 @@ TEST_F(ToolBroadcast, UnplugPlugSuspendAndResumeReachAListeningProgram) {
 
     // A refused command changes nothing and tells no one.
     EXPECT_EQ(RunTool({"--channel", channel, "unplug", "NO-SUCH-ADAPTER"}), 1);
-    EXPECT_EQ(RunTool({"--channel", "../bad", "resume"}), 2);
+    EXPECT_EQ(RunTool({"--channel", "../bad", "resume"}), 1);
     EXPECT_EQ(received.WaitFor(5).size(), 5u);
+}
+
+// A value the tool refuses is answered with status 1 and one line that names
+// it; only a command line of the wrong shape gets status 2 and the usage.
+TEST_F(ToolBroadcast, RefusedArgumentIsOneLineAndWrongUsageShowsTheUsage) {
+    ::setenv("VANTORSIM_SCENARIO", scenario_.c_str(), 1);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string names; // in the message
+    };
+    const std::vector<Case> cases = {
+        {{"move", "Home-WPA2", "loud"}, 1, "the signal 'loud'"},
+        {{"add-ap", "New", "Channel"}, 1, "'Channel' is no Key=Value setting"},
+        {{"key", "Home-WPA2", "new\npass phrase"}, 1, "argument 2 holds a control character"},
+        {{"--channel", "bad\x1B[2J/", "resume"}, 1, "'bad\\x1B[2J/'"},
+        {{"move", "Home-WPA2"}, 2, "move takes an SSID and a signal"},
+        {{"fly"}, 2, "unknown command 'fly'"},
+        {{"--channel"}, 2, "--channel needs a name"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunToolCapturing(c.args, dir_ / "errors.txt");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_NE(run.errors.find(c.names), std::string::npos) << run.errors;
+        const auto lines = std::count(run.errors.begin(), run.errors.end(), '\n');
+        if (c.exitCode == 1) {
+            EXPECT_EQ(lines, 1) << run.errors;
+        } else {
+            EXPECT_NE(run.errors.find("usage: vantorsim"), std::string::npos) << run.errors;
+        }
+    }
 }
 
 } // namespace

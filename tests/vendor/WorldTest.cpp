@@ -6,8 +6,17 @@
 #include "vendor/tool/Commands.h"
 
 #include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <future>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace simtest {
 namespace {
@@ -87,20 +96,20 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         {{"fly"}, 2, "unknown command 'fly'"},
         {{"plug"}, 2, "plug takes a hardware id"},
         {{"plug", "NOPE"}, 1, "no adapter with the hardware id NOPE"},
-        {{"move", "CoffeeHouse", "loud"}, 2, "the signal is a whole number"},
+        {{"move", "CoffeeHouse", "loud"}, 1, "the signal 'loud' is not a whole number"},
         {{"move", "Nowhere", "-50"}, 1, "no network with the SSID Nowhere"},
         {{"key", "CoffeeHouse", "secret123"}, 1, "network CoffeeHouse is open"},
         {{"key", "Home-WPA2", "short"}, 1, "a WPA pass phrase has 8 to 63"},
         {{"key", "Campus-8021X", "nopassword"}, 1, "an 802.1x key is NAME:PASSWORD"},
-        {{"add-ap", "New", "Channel"}, 2, "'Channel' is no Key=Value"},
+        {{"add-ap", "New", "Channel"}, 1, "'Channel' is no Key=Value"},
         {{"add-ap", "New", "Security=123"}, 1, "add-ap: [Network New] a pre-shared key"},
         {{"remove-ap", "Nowhere"}, 1, "no network with the SSID Nowhere"},
         // A line break would add a network of its own to the state file.
         {{"key", "Home-WPA2", "pass phrase\n[Network Evil]\nSSID=Evil\nBSSID=02:00:00:00:00:09"},
-         2,
+         1,
          "argument 2 holds a control character"},
-        {{"add-ap", "Tab\tName"}, 2, "argument 1 holds a control character"},
-        {{"move", "Home-WPA2", "-50\r"}, 2, "argument 2 holds a control character"},
+        {{"add-ap", "Tab\tName"}, 1, "argument 1 holds a control character"},
+        {{"move", "Home-WPA2", "-50\r"}, 1, "argument 2 holds a control character"},
         {{"suspend", "now"}, 2, "suspend takes no argument"},
         {{"hold"}, 2, "hold takes the name of an export"},
         {{"hold", "VantorWL_Fly"}, 1, "no export named VantorWL_Fly"},
@@ -113,10 +122,92 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         EXPECT_EQ(result.exitCode, c.exitCode) << result.message;
         EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << "got: " << result.message;
         EXPECT_EQ(result.notice, vantorsim::Notice::None);
+        // A refusal is one line; only wrong usage is followed by the usage.
+        EXPECT_EQ(result.message.find('\n') == std::string::npos, c.exitCode == 1)
+            << result.message;
     }
     EXPECT_EQ(ReadText(dir_ / "world.state"), before);
     EXPECT_FALSE(fs::exists(dir_ / "world.state.hold"));
     EXPECT_EQ(Run({"state"}).message.find("wonderland"), std::string::npos); // no secrets shown
+}
+
+// Control characters of world texts reach neither the terminal through
+// "state" nor the library's log raw: they are shown as the debug log shows
+// them.
+TEST_F(Commands, StateAndLogEscapeControlCharactersOfSsids) {
+    UseScenario(std::string(kAdapter) +
+                "[Network e]\nSSID=Evil\x1B[2J\tNet\x7F\nBSSID=02:00:00:00:00:01\nSignal=-99\n");
+    const std::string log = dir_ / "sim.log";
+    ::setenv("VANTORSIM_LOG", log.c_str(), 1);
+    const auto state = Run({"state"});
+    ASSERT_EQ(state.exitCode, 0) << state.message;
+    EXPECT_NE(state.message.find("  Evil\\x1B[2J\\x09Net\\x7F  02:00:00:00:00:01"),
+              std::string::npos)
+        << state.message;
+
+    Start();
+    Detect();
+    WLProfile p{};
+    p.NetworkMode = Ndis802_11Infrastructure;
+    p.ABGMode = wmABG;
+    std::strcpy(p.Ssid1, "Evil\x1B[2J\tNet\x7F");
+    WLStatus status{};
+    lib_.VantorWL_WLProfileToWLStatus(&p, &status);
+    std::int32_t linked = 0;
+    lib_.VantorWL_SetWLANStatus(&linked, &status);
+    const std::string text = ReadText(log);
+    EXPECT_NE(text.find("no link to 'Evil\\x1B[2J\\x09Net\\x7F'"), std::string::npos) << text;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << text;
+    }
+    ::unsetenv("VANTORSIM_LOG");
+}
+
+// A writer that died between creating its temporary file and renaming it
+// leaves the file behind; the next write removes it, and only such files.
+TEST_F(Commands, TemporaryFilesOfDeadWritersAreRemoved) {
+    ASSERT_EQ(Run({"state"}).exitCode, 0);
+    // A process that has ended and been reaped: its pid names nobody.
+    pid_t child = 0;
+    char trueName[] = "true";
+    char* const argv[] = {trueName, nullptr};
+    ASSERT_EQ(::posix_spawnp(&child, "true", nullptr, nullptr, argv, environ), 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    const auto make = [&](const std::string& name, bool old) {
+        WriteText(dir_ / name, "partial");
+        if (old) {
+            const timespec times[2] = {{std::time(nullptr) - 3600, 0},
+                                       {std::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0);
+        }
+    };
+    const std::vector<std::string> stale = {"world.state.tmp." + dead + ".a1B2c3"};
+    const std::vector<std::string> kept = {
+        "world.state.tmp." + alive + ".a1B2c3", // its writer lives
+        "world.state.tmp." + dead + ".z9Y8x7",  // not old yet (made below)
+        "world.state.tmp." + dead + ".abc",     // not the pattern
+        "world.state.tmp.x1.a1B2c3",
+        "world.state.a1B2c3",
+        "other.tmp." + dead + ".a1B2c3", // another file's, removed by its own writes
+    };
+    make(stale[0], true);
+    for (const std::string& name : kept) {
+        make(name, name.find("z9Y8x7") == std::string::npos);
+    }
+    ASSERT_EQ(Run({"move", "Home-WPA2", "-60"}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir_ / stale[0]));
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    }
+    // The write itself leaves no temporary file.
+    std::size_t temps = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        temps += entry.path().filename().string().rfind("world.state.tmp." + alive, 0) == 0;
+    }
+    EXPECT_EQ(temps, 1u);
 }
 
 // A held export keeps its caller inside the call until "release"; other

@@ -3,6 +3,8 @@
 
 #include "vendor/sim/Simulator.h"
 
+#include "platform/TextEscape.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -20,22 +22,23 @@ void SimLog(const char* format, ...) {
     if (!path || !*path) {
         return;
     }
-    char line[1024];
+    char prefix[64];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    std::size_t n = std::strftime(line, sizeof line, "%H:%M:%S vantorwl[", &tm);
-    n += static_cast<std::size_t>(
-        std::snprintf(line + n, sizeof line - n, "%d] ", static_cast<int>(::getpid())));
+    std::size_t n = std::strftime(prefix, sizeof prefix, "%H:%M:%S vantorwl[", &tm);
+    std::snprintf(prefix + n, sizeof prefix - n, "%d] ", static_cast<int>(::getpid()));
+    char text[1024];
     std::va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(line + n, sizeof line - n - 1, format, args);
+    const int written = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    n = std::min(sizeof line - 2, n + static_cast<std::size_t>(written > 0 ? written : 0));
-    line[n++] = '\n';
+    // SSIDs, hardware ids and file names come from the world: a control
+    // character in one must not break or forge a line.
+    const std::string line = prefix + platform::EscapeControls(written > 0 ? text : "") + "\n";
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        [[maybe_unused]] const ssize_t ignored = ::write(fd, line, n);
+        [[maybe_unused]] const ssize_t ignored = ::write(fd, line.data(), line.size());
         ::close(fd);
     }
 }

@@ -1,9 +1,13 @@
 #include "vendor/sim/StateStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -164,8 +168,75 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
     return text;
 }
 
+namespace {
+
+// A temporary file is "<target>.tmp.<writer's pid>.<six characters of
+// mkstemp>", so a later writer can tell one whose writer is gone.
+constexpr const char* kTempInfix = ".tmp.";
+constexpr std::size_t kTempRandomLength = 6;
+// A writer renames its file within moments; the pid check alone could take
+// the file of a live writer in another pid namespace that shares the folder.
+constexpr std::time_t kStaleTempAge = 60;
+
+std::string TempPattern(const std::string& path) {
+    return path + kTempInfix + std::to_string(::getpid()) + "." +
+           std::string(kTempRandomLength, 'X');
+}
+
+// The writer's pid when name is a temporary file of target (a file name
+// without folder), else 0.
+pid_t TempWriter(const std::string& name, const std::string& target) {
+    const std::string prefix = target + kTempInfix;
+    if (name.size() <= prefix.size() + 1 + kTempRandomLength ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    const std::size_t dot = name.size() - kTempRandomLength - 1;
+    if (name[dot] != '.') {
+        return 0;
+    }
+    const std::string pid = name.substr(prefix.size(), dot - prefix.size());
+    if (pid.empty() || pid.size() > 9 ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(pid));
+}
+
+} // namespace
+
+std::size_t RemoveStaleTempFiles(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return 0;
+    }
+    std::size_t removed = 0;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        const pid_t writer = TempWriter(name, target);
+        if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::getuid() || now - st.st_mtime < kStaleTempAge) {
+            continue;
+        }
+        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    std::string temp = path + ".XXXXXX";
+    RemoveStaleTempFiles(path);
+    std::string temp = TempPattern(path);
     const int fd = ::mkstemp(temp.data()); // mode 0600
     if (fd < 0) {
         error = SystemError("cannot create a file beside " + path);

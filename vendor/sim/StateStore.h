@@ -38,9 +38,15 @@ std::string ScenarioPath(const std::string& folder);
 std::string FileStamp(const std::string& path);
 
 // Writes text to path through a temporary file in the same folder and a
-// rename; the file gets mode 0600.
+// rename; the file gets mode 0600. The temporary files of path left by
+// writers that died before their rename are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
 std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+
+// Removes the temporary files of path ("<path>.tmp.<pid>.XXXXXX") whose
+// writer process is gone and that have not changed for a minute; returns how
+// many were removed. Anything else in the folder is left alone.
+std::size_t RemoveStaleTempFiles(const std::string& path);
 
 class StateStore {
 public:

@@ -1,5 +1,6 @@
 #include "vendor/tool/Commands.h"
 
+#include "platform/TextEscape.h"
 #include "vendor/include/VantorWL.h"
 
 #include <algorithm>
@@ -39,20 +40,27 @@ CommandResult Refused(const std::string& what) {
     return {1, what, Notice::None};
 }
 
+// World texts (SSIDs, names, paths) may hold control characters, which are
+// shown as the debug logs show them.
+std::string Shown(const std::string& text) {
+    return platform::EscapeControls(text);
+}
+
 std::string Describe(const World& w, const std::string& statePath) {
     std::ostringstream out;
-    out << "state:    " << statePath << "\nscenario: " << w.scenarioPath << "\nseed " << w.seed
-        << ", generation " << w.generation << ", resumes " << w.resumes
+    out << "state:    " << Shown(statePath) << "\nscenario: " << Shown(w.scenarioPath) << "\nseed "
+        << w.seed << ", generation " << w.generation << ", resumes " << w.resumes
         << ", wireless service at start: " << (w.wirelessService ? "running" : "stopped")
         << "\nadapters:\n";
     for (const SimAdapter& a : w.adapters) {
-        out << "  " << (a.plugged ? "plugged   " : "unplugged ") << a.hwid << "  "
-            << FormatMac(a.mac) << "  " << BandsText(a.bands) << " " << a.domain << "  "
-            << a.description << "\n";
+        out << "  " << (a.plugged ? "plugged   " : "unplugged ") << Shown(a.hwid) << "  "
+            << FormatMac(a.mac) << "  " << BandsText(a.bands) << " " << Shown(a.domain) << "  "
+            << Shown(a.description) << "\n";
     }
     out << "networks:\n";
     for (const SimNetwork& n : w.networks) {
-        out << "  " << n.ssid << "  " << FormatMac(n.bssid) << "  channel " << n.channel << " "
+        out << "  " << Shown(n.ssid) << "  " << FormatMac(n.bssid) << "  channel " << n.channel
+            << " "
             << (n.networkType == 1   ? "b"
                 : n.networkType == 2 ? "a"
                                      : "g")
@@ -61,12 +69,12 @@ std::string Describe(const World& w, const std::string& statePath) {
     }
     out << "certificates:\n";
     for (const SimCertificate& c : w.certificates) {
-        out << "  " << (c.kind == 1 ? "personal  " : "authority ") << c.name << "  (issuer "
-            << c.issuer << ")\n";
+        out << "  " << (c.kind == 1 ? "personal  " : "authority ") << Shown(c.name) << "  (issuer "
+            << Shown(c.issuer) << ")\n";
     }
     out << "stations:\n";
     for (const SimStation& s : w.stations) {
-        out << "  " << FormatMac(s.mac) << "  " << s.id << "\n";
+        out << "  " << FormatMac(s.mac) << "  " << Shown(s.id) << "\n";
     }
     std::string text = out.str();
     text.pop_back(); // the caller ends the line
@@ -148,7 +156,8 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
                 const auto byte = static_cast<unsigned char>(c);
                 return byte < 0x20 || byte == 0x7F;
             })) {
-            return Usage("argument " + std::to_string(i) + " holds a control character");
+            // Not echoed: the argument may be a key.
+            return Refused("argument " + std::to_string(i) + " holds a control character");
         }
     }
     std::string error;
@@ -226,7 +235,8 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
         }
         const auto signal = ParseInt(args[2], -100, -10);
         if (!signal) {
-            return Usage("the signal is a whole number of dBm from -100 to -10");
+            return Refused("the signal '" + args[2] +
+                           "' is not a whole number of dBm from -100 to -10");
         }
         return Modify(
             store,
@@ -281,8 +291,8 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
         std::string text =
             "[Network " + ssid + "]\nSSID=" + ssid + "\nBSSID=" + FormatMac(bssid) + "\n";
         for (std::size_t i = 2; i < args.size(); ++i) {
-            if (args[i].find('=') == std::string::npos || args[i].find('\n') != std::string::npos) {
-                return Usage("'" + args[i] + "' is no Key=Value setting");
+            if (args[i].find('=') == std::string::npos) {
+                return Refused("'" + args[i] + "' is no Key=Value setting");
             }
             text += args[i] + "\n";
         }

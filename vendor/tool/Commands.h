@@ -13,7 +13,10 @@ namespace vantorsim {
 enum class Notice { None, DeviceChange, PowerSuspend, PowerResume };
 
 struct CommandResult {
-    int exitCode = 0;    // 0 done, 1 refused (message says why), 2 wrong usage
+    // 0 done; 1 refused: an argument or the world does not allow it (message
+    // says why, in one line); 2 wrong usage: no or an unknown command, or the
+    // wrong number of arguments (message is followed by the usage).
+    int exitCode = 0;
     std::string message; // for standard output (done) or standard error
     Notice notice = Notice::None;
 };

@@ -5,6 +5,7 @@
 
 #ifdef VANTORSIM_HAVE_BROADCAST
 #include "platform/Broadcast.h"
+#include "platform/TextEscape.h"
 #include "platform/UserDirs.h"
 #include "platform/WinTypes.h"
 #endif
@@ -73,8 +74,9 @@ int main(int argc, char** argv) {
     }
 #ifdef VANTORSIM_HAVE_BROADCAST
     if (!platform::IsValidObjectName(channel)) {
-        std::fprintf(stderr, "'%s' is no valid channel name\n", channel.c_str());
-        return 2;
+        std::fprintf(stderr, "vantorsim: the channel name '%s' is not valid\n",
+                     platform::EscapeControls(channel).c_str());
+        return 1;
     }
 #endif
 
