@@ -36,6 +36,8 @@ int RunGuardedSteps(const std::function<int()>& steps) {
 int RunWindowSteps(StartFlags flags) {
     const int status = RunGuardedSteps([flags] {
         CreateApplicationAndSkin();
+        if (flags & sfUI)
+            FormRes->DecodeFirstFrameAhead();
         return RunMainWindowSteps(flags);
     });
     delete FormRes;
