@@ -4,17 +4,16 @@
 #include "vcl/WindowRegistry.h"
 
 #include <QTimer>
-#include <QWidget>
 
 namespace vcl::detail {
 
-bool FirstFrameWait::Hold(std::function<void()> call, QWidget* window) {
+bool FirstFrameWait::Hold(std::function<void()> call) {
     if (done_)
         return false;
     calls_.push_back(std::move(call));
-    if (!timerStarted_ && window) {
+    if (!timerStarted_) {
         timerStarted_ = true;
-        QTimer::singleShot(kGiveUpMs, window, [weak = weak_from_this()] {
+        QTimer::singleShot(kGiveUpMs, [weak = weak_from_this()] {
             if (const auto self = weak.lock())
                 self->PostRelease();
         });

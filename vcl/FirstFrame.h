@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 namespace vcl::detail {
 
 class FirstFrameWait : public std::enable_shared_from_this<FirstFrameWait> {
@@ -21,10 +19,10 @@ public:
     // windowing system keeps covered never gets one) before it runs anyway.
     static constexpr int kGiveUpMs = 1000;
 
-    // Holds call while the first frame of window is awaited and returns
-    // true; returns false when it no longer is (the frame was shown, or
-    // waiting was given up): the caller then goes on at once.
-    bool Hold(std::function<void()> call, QWidget* window);
+    // Holds call while the first frame is awaited and returns true; returns
+    // false when it no longer is (the frame was shown, or waiting was given
+    // up): the caller then goes on at once.
+    bool Hold(std::function<void()> call);
     // The first frame has been painted: the held calls run once it has been
     // handed to the display (they are posted behind the paint).
     void Painted();

@@ -214,7 +214,7 @@ void TCustomForm::ApplyVisible() {
 }
 
 bool TCustomForm::HoldUntilFirstFrame(std::function<void()> call) {
-    return Showing() && firstFrame_->Hold(std::move(call), vcl::detail::WidgetOf(this));
+    return Showing() && firstFrame_->Hold(std::move(call));
 }
 
 void TCustomForm::TextChanged() {
