@@ -189,9 +189,14 @@ XServer::XServer() {
     connection_->xcb = xcb_connect(display_.c_str(), nullptr);
     if (xcb_connection_has_error(connection_->xcb))
         throw std::runtime_error("cannot connect to " + display_);
-    connection_->root = xcb_setup_roots_iterator(xcb_get_setup(connection_->xcb)).data->root;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_->xcb)).data;
+    connection_->root = screen->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_->xcb, connection_->root, XCB_CW_EVENT_MASK, &mask);
+    // Whatever this server's default root, it is black here (see the header).
+    xcb_change_window_attributes(connection_->xcb, connection_->root, XCB_CW_BACK_PIXEL,
+                                 &screen->black_pixel);
+    xcb_clear_area(connection_->xcb, 0, connection_->root, 0, 0, 0, 0);
     xcb_flush(connection_->xcb);
 }
 
@@ -257,20 +262,30 @@ std::optional<Clock::time_point> XServer::WaitForMap(int width, int height,
 }
 
 std::optional<std::uint32_t> XServer::Pixel(std::uint32_t window, int x, int y) {
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        connection_->xcb,
-        xcb_get_image(connection_->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                      static_cast<int16_t>(y), 1, 1, ~0u),
-        nullptr);
-    std::optional<std::uint32_t> colour;
-    // Depth 24 in 32 bits a pixel, blue in the lowest byte.
-    if (image && image->depth == 24 && xcb_get_image_data_length(image) >= 4) {
-        const std::uint8_t* data = xcb_get_image_data(image);
-        colour = static_cast<std::uint32_t>(data[2]) << 16 |
-                 static_cast<std::uint32_t>(data[1]) << 8 | data[0];
+    return Pixels(window, {{x, y}}).front();
+}
+
+std::vector<std::optional<std::uint32_t>> XServer::Pixels(std::uint32_t window,
+                                                          const std::vector<Point>& points) {
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (const Point& point : points)
+        cookies.push_back(xcb_get_image(connection_->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                        static_cast<int16_t>(point.x),
+                                        static_cast<int16_t>(point.y), 1, 1, ~0u));
+    std::vector<std::optional<std::uint32_t>> colours;
+    for (const xcb_get_image_cookie_t cookie : cookies) {
+        xcb_get_image_reply_t* image = xcb_get_image_reply(connection_->xcb, cookie, nullptr);
+        std::optional<std::uint32_t> colour;
+        // Depth 24 in 32 bits a pixel, blue in the lowest byte.
+        if (image && image->depth == 24 && xcb_get_image_data_length(image) >= 4) {
+            const std::uint8_t* data = xcb_get_image_data(image);
+            colour = static_cast<std::uint32_t>(data[2]) << 16 |
+                     static_cast<std::uint32_t>(data[1]) << 8 | data[0];
+        }
+        std::free(image);
+        colours.push_back(colour);
     }
-    std::free(image);
-    return colour;
+    return colours;
 }
 
 TempFolder::TempFolder() {

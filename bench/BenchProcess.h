@@ -49,7 +49,9 @@ private:
 };
 
 // Xvfb on a free display number, with a connection that watches the root
-// window for top-level windows being mapped.
+// window for top-level windows being mapped. The root window is black, so a
+// window mapped without contents of its own (Qt's have no background) reads
+// black until its program draws it.
 class XServer {
 public:
     XServer();
@@ -66,6 +68,14 @@ public:
     // The colour of one pixel of a window as 0xRRGGBB; nothing when it
     // cannot be read.
     std::optional<std::uint32_t> Pixel(std::uint32_t window, int x, int y);
+    struct Point {
+        int x;
+        int y;
+    };
+    // The colours of several pixels of a window, read in one round trip;
+    // nothing for a pixel that cannot be read.
+    std::vector<std::optional<std::uint32_t>> Pixels(std::uint32_t window,
+                                                     const std::vector<Point>& points);
     // Drops events already queued (windows of an earlier run).
     void Drain();
 

@@ -5,9 +5,18 @@
 //
 // For each pair (the order alternates, a first pair warms the caches and is
 // not counted) it measures the time from spawn to the first mapped window of
-// 750 x 460 and the resident memory once it stops changing. Then both run
-// idle, first with the window shown and then hidden, and their CPU time over
-// S seconds is read. It prints a table of medians.
+// 750 x 460, from spawn to its first paint, and the resident memory once it
+// stops changing. Then both run idle, first with the window shown and then
+// hidden, and their CPU time over S seconds is read. It prints a table of
+// medians; the ratios are medians of the ratio within each pair, which
+// keeps most of the machine's drift out of them. The load average before and
+// after is printed beside them.
+//
+// First paint: a Qt window has no background of its own, so once mapped it
+// shows the black root window until its program draws it. It counts as
+// painted when every one of a few pixels spread over it (corners, edges and
+// centre, all of which both programs paint in a colour other than black) has
+// left black: a window painted in part, or not yet, does not count.
 
 #include "BenchProcess.h"
 
@@ -16,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -32,7 +43,7 @@ constexpr int kWidth = bench::kMainWindowWidth;
 constexpr int kHeight = bench::kMainWindowHeight;
 
 struct Options {
-    int pairs = 15;
+    int pairs = 30;
     int idleSeconds = 60;
     std::string bin;
 };
@@ -46,6 +57,7 @@ struct Program {
 
 struct Samples {
     std::vector<double> startMs;
+    std::vector<double> paintMs;
     std::vector<double> residentMiB;
     double idleShown = 0;
     double idleHidden = 0;
@@ -68,20 +80,52 @@ double SteadyResidentMiB(const Child& child) {
     return window.empty() ? 0 : static_cast<double>(window.back()) / 1024.0;
 }
 
-// One start: spawn to mapped window, then the steady resident memory.
+// Spread over the window: its corners, the middle of its edges, its centre.
+const std::vector<bench::XServer::Point> kPaintProbes = {
+    {4, 4},          {kWidth - 5, 4},  {4, kHeight - 5},          {kWidth - 5, kHeight - 5},
+    {kWidth / 2, 4}, {4, kHeight / 2}, {kWidth / 2, kHeight / 2}, {kWidth / 2, kHeight - 5}};
+
+// Polls the probe pixels until none is black; the time that was seen.
+std::optional<Clock::time_point> WaitForPaint(bench::XServer& x, std::uint32_t window,
+                                              std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const auto colours = x.Pixels(window, kPaintProbes);
+        const auto seen = Clock::now();
+        if (std::all_of(colours.begin(), colours.end(),
+                        [](const auto& colour) { return colour && *colour != 0; }))
+            return seen;
+        std::this_thread::sleep_for(500us);
+    }
+    return std::nullopt;
+}
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One start: spawn to mapped window and to its first paint, then the steady
+// resident memory.
 bool MeasureStart(bench::XServer& x, const Program& program,
                   const std::map<std::string, std::string>& env, Samples& out, bool keep) {
     x.Drain();
     const auto start = Clock::now();
     Child child(program.path, program.shownArgs, env);
-    const auto mapped = x.WaitForMap(kWidth, kHeight, 15s);
+    std::uint32_t window = 0;
+    const auto mapped = x.WaitForMap(kWidth, kHeight, 15s, &window);
     if (!mapped) {
         std::fprintf(stderr, "%s: no %dx%d window within 15 s\n", program.label, kWidth, kHeight);
         return false;
     }
+    const auto painted = WaitForPaint(x, window, 15s);
+    if (!painted) {
+        std::fprintf(stderr, "%s: window not painted within 15 s\n", program.label);
+        return false;
+    }
     const double resident = SteadyResidentMiB(child);
     if (keep) {
-        out.startMs.push_back(std::chrono::duration<double, std::milli>(*mapped - start).count());
+        out.startMs.push_back(Milliseconds(*mapped - start));
+        out.paintMs.push_back(Milliseconds(*painted - start));
         out.residentMiB.push_back(resident);
     }
     return true;
@@ -133,6 +177,23 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
+// The median over pairs of the utility's time divided by the bare window's.
+double MedianRatio(const std::vector<double>& bare, const std::vector<double>& utility) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < bare.size() && i < utility.size(); ++i)
+        if (bare[i] > 0)
+            ratios.push_back(utility[i] / bare[i]);
+    return Median(ratios);
+}
+
+// The first three fields of /proc/loadavg: the load over 1, 5 and 15 minutes.
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +229,7 @@ int main(int argc, char** argv) {
     std::printf("Session bus: %s\n", bus.Address().empty()
                                          ? "none (dbus-daemon did not start)"
                                          : "a private one, as in a desktop session");
+    const std::string loadBefore = LoadAverage();
     for (int pair = 0; pair <= options.pairs; ++pair) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             // Alternate which program starts first.
@@ -176,25 +238,32 @@ int main(int argc, char** argv) {
                 return 1;
         }
     }
+    const std::string loadAfterStarts = LoadAverage();
     MeasureIdle(x, programs, env, true, options.idleSeconds, samples);
     MeasureIdle(x, programs, env, false, options.idleSeconds, samples);
 
     const Samples& bare = samples[0];
     const Samples& utility = samples[1];
-    const double bareStart = Median(bare.startMs);
-    const double utilityStart = Median(utility.startMs);
-    std::printf("\n| %-28s | %14s | %14s | %7s |\n", "median", "bare Qt window", "Torvane",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(16, '-').c_str(),
-                std::string(16, '-').c_str(), std::string(9, '-').c_str());
-    std::printf("| %-28s | %11.1f ms | %11.1f ms | %7.2f |\n", "spawn to first mapped window",
-                bareStart, utilityStart, bareStart > 0 ? utilityStart / bareStart : 0.0);
-    std::printf("| %-28s | %10.1f MiB | %10.1f MiB | %7.2f |\n", "steady resident memory",
+    const std::string rule = "|" + std::string(30, '-') + "|" + std::string(16, '-') + "|" +
+                             std::string(16, '-') + "|" + std::string(16, '-') + "|";
+    std::printf("\nLoad average (1, 5, 15 min): %s before the starts, %s after them, %s after "
+                "the idle runs\n",
+                loadBefore.c_str(), loadAfterStarts.c_str(), LoadAverage().c_str());
+    std::printf("\n| %-28s | %14s | %14s | %14s |\n", "median", "bare Qt window", "Torvane",
+                "ratio per pair");
+    std::printf("%s\n", rule.c_str());
+    std::printf("| %-28s | %11.1f ms | %11.1f ms | %14.2f |\n", "spawn to first mapped window",
+                Median(bare.startMs), Median(utility.startMs),
+                MedianRatio(bare.startMs, utility.startMs));
+    std::printf("| %-28s | %11.1f ms | %11.1f ms | %14.2f |\n", "spawn to first paint",
+                Median(bare.paintMs), Median(utility.paintMs),
+                MedianRatio(bare.paintMs, utility.paintMs));
+    std::printf("| %-28s | %10.1f MiB | %10.1f MiB | %14.2f |\n", "steady resident memory",
                 Median(bare.residentMiB), Median(utility.residentMiB),
                 Median(utility.residentMiB) / std::max(1e-9, Median(bare.residentMiB)));
-    std::printf("| %-28s | %12.3f %% | %12.3f %% | %7s |\n", "idle CPU, window shown",
+    std::printf("| %-28s | %12.3f %% | %12.3f %% | %14s |\n", "idle CPU, window shown",
                 bare.idleShown, utility.idleShown, "");
-    std::printf("| %-28s | %12.3f %% | %12.3f %% | %7s |\n", "idle CPU, window hidden",
+    std::printf("| %-28s | %12.3f %% | %12.3f %% | %14s |\n", "idle CPU, window hidden",
                 bare.idleHidden, utility.idleHidden, "");
     return 0;
 }

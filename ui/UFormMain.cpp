@@ -370,6 +370,8 @@ void TFormMain::WndProc(TMessage& message) {
             MenuItOpenClick(MenuItOpen);
             break;
         case ncDeviceEvent:
+            if (HeldForFirstFrame(message))
+                return;
             DeviceEvent(param);
             break;
         case ncStatus:
@@ -397,7 +399,8 @@ void TFormMain::WndProc(TMessage& message) {
         return;
     }
     if (message.Msg == kMakeHiddenPagesMsg) {
-        MakeHiddenPages();
+        if (!HeldForFirstFrame(message))
+            MakeHiddenPages();
         message.Result = 0;
         return;
     }
@@ -406,6 +409,19 @@ void TFormMain::WndProc(TMessage& message) {
         return;
     }
     TFormBase::WndProc(message);
+}
+
+bool TFormMain::HeldForFirstFrame(TMessage& message) {
+    // The attach and the hidden pages take tens of milliseconds; posted
+    // before the window was first painted, they would keep it black that
+    // long. They come back as the same message, in their order, once the
+    // window is on the screen: what they do and its order stay the same.
+    const HWND window = Handle();
+    message.Result = 0;
+    return HoldUntilFirstFrame(
+        [window, msg = message.Msg, wParam = message.WParam, lParam = message.LParam] {
+            PostMessage(window, msg, wParam, lParam);
+        });
 }
 
 LRESULT TFormMain::SaveProfileRequest(LPARAM flags) {

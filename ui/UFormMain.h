@@ -125,6 +125,9 @@ public:
 
     // Notifications.
     void WndProc(TMessage& message) override;
+    // Holds a posted message that came before the window's first frame and
+    // posts it again once the frame is on the screen; false when not held.
+    bool HeldForFirstFrame(TMessage& message);
     void AdapterEvent(int code, int param);
     void ZeroConfigChanged(bool on);
     LRESULT SaveProfileRequest(LPARAM flags);

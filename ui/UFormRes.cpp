@@ -10,6 +10,8 @@
 #include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
 
+#include <future>
+#include <memory>
 #include <string_view>
 
 TFormRes* FormRes = nullptr;
@@ -112,16 +114,22 @@ std::unique_ptr<TGraphic> DecodeSkinPicture(const SkinPicture& source) {
 
 // The built-in picture of an image, decoded when it is first drawn or
 // copied; its size comes from the catalogue, so the window that takes its
-// size from a background need not decode it.
-void DeferSkinPicture(const SkinPicture& source, TPicture* picture) {
-    picture->SetDeferred(source.width, source.height, [&source]() -> std::unique_ptr<TGraphic> {
-        try {
-            return DecodeSkinPicture(source);
-        } catch (const std::exception& e) {
-            DebugLog("Exception(TFormRes) built-in %s: %s", source.name, e.what());
-            return nullptr;
-        }
-    });
+// size from a background need not decode it. Decoded ahead, it is decoded on
+// a thread of its own from now, and taken from there when first asked for.
+void DeferSkinPicture(const SkinPicture& source, TPicture* picture, bool ahead = false) {
+    std::shared_ptr<std::future<std::unique_ptr<TGraphic>>> decoding;
+    if (ahead)
+        decoding = std::make_shared<std::future<std::unique_ptr<TGraphic>>>(
+            std::async(std::launch::async, [&source] { return DecodeSkinPicture(source); }));
+    picture->SetDeferred(
+        source.width, source.height, [&source, decoding]() -> std::unique_ptr<TGraphic> {
+            try {
+                return decoding ? decoding->get() : DecodeSkinPicture(source);
+            } catch (const std::exception& e) {
+                DebugLog("Exception(TFormRes) built-in %s: %s", source.name, e.what());
+                return nullptr;
+            }
+        });
 }
 
 // A replacement names one file directly inside the skin folder: no folder
@@ -163,6 +171,16 @@ TImage* TFormRes::AddImage(const char* name) {
     DeferSkinPicture(*picture, image->Picture());
     image->SetBounds(0, 0, image->Picture()->Width(), image->Picture()->Height());
     return image;
+}
+
+void TFormRes::DecodeFirstFrameAhead() {
+    // The backgrounds of the link page the main window opens on.
+    for (TImage* image : {ImgMainInfo, ImgFrLink}) {
+        const SkinPicture* picture = FindSkinPicture(image->Name().c_str());
+        // Only a built-in picture not decoded yet (not one from the skin folder).
+        if (picture && image->Picture()->Deferred())
+            DeferSkinPicture(*picture, image->Picture(), true);
+    }
 }
 
 TImageList* TFormRes::AddImageList(const char* name) {

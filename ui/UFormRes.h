@@ -108,6 +108,11 @@ public:
     AnsiString GetSkinFile(const AnsiString& folder, const AnsiString& section,
                            const AnsiString& imageName) const;
 
+    // The main window is about to be shown: the built-in backgrounds of its
+    // first frame are decoded on threads of their own meanwhile (a few
+    // milliseconds its first paint would otherwise spend).
+    void DecodeFirstFrameAhead();
+
 private:
     TImage* AddImage(const char* name);
     TImageList* AddImageList(const char* name);

@@ -53,6 +53,8 @@ int RunWindowSteps(StartFlags flags) {
             if (FormMain)
                 FormMain->Abandon();
         });
+        if (flags & sfUI)
+            FormRes->DecodeFirstFrameAhead();
         return RunMainWindowSteps(flags);
     });
     delete FormRes;

@@ -2,6 +2,7 @@
 
 #include "vcl/Forms.h"
 
+#include "vcl/FirstFrame.h"
 #include "vcl/WidgetHost.h"
 #include "vcl/WindowRegistry.h"
 
@@ -16,6 +17,23 @@
 #include <QWindow>
 
 namespace vcl::detail {
+
+class FormHost : public WidgetHost {
+public:
+    explicit FormHost(TWinControl* control) : WidgetHost(control) {
+        new HostedWidget<QWidget>(this, nullptr, Qt::Window);
+    }
+
+    void PaintEvent(QPaintEvent* e) override {
+        WidgetHost::PaintEvent(e);
+        if (auto* form = dynamic_cast<TCustomForm*>(control_))
+            form->firstFrame_->Painted();
+    }
+
+protected:
+    bool Filter(QEvent* e, bool& result) override;
+};
+
 namespace {
 
 // Moves a window with the mouse while the left button is held, where the
@@ -49,36 +67,28 @@ private:
     QPoint origin_;
 };
 
-class FormHost : public WidgetHost {
-public:
-    explicit FormHost(TWinControl* control) : WidgetHost(control) {
-        new HostedWidget<QWidget>(this, nullptr, Qt::Window);
-    }
-
-protected:
-    bool Filter(QEvent* e, bool& result) override {
-        if (e->type() == QEvent::Close) {
-            // The class library decides: a modal form ends with mrCancel,
-            // another form runs its close handlers. Qt never closes it.
-            e->ignore();
-            if (auto* form = dynamic_cast<TCustomForm*>(control_))
-                Guard(form, [&] { form->Close(); });
-            result = true;
-            return true;
-        }
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && Widget()->isVisible()) {
-            // Moved or sized by the user or the window manager: Left and Top
-            // follow, so a box centred on the form and the form shown again
-            // use where it really is.
-            const QRect g = Widget()->geometry();
-            if (auto* form = dynamic_cast<TCustomForm*>(control_))
-                Guard(form, [&] { form->SetBounds(g.x(), g.y(), g.width(), g.height()); });
-        }
-        return false;
-    }
-};
-
 } // namespace
+
+bool FormHost::Filter(QEvent* e, bool& result) {
+    if (e->type() == QEvent::Close) {
+        // The class library decides: a modal form ends with mrCancel,
+        // another form runs its close handlers. Qt never closes it.
+        e->ignore();
+        if (auto* form = dynamic_cast<TCustomForm*>(control_))
+            Guard(form, [&] { form->Close(); });
+        result = true;
+        return true;
+    }
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && Widget()->isVisible()) {
+        // Moved or sized by the user or the window manager: Left and Top
+        // follow, so a box centred on the form and the form shown again
+        // use where it really is.
+        const QRect g = Widget()->geometry();
+        if (auto* form = dynamic_cast<TCustomForm*>(control_))
+            Guard(form, [&] { form->SetBounds(g.x(), g.y(), g.width(), g.height()); });
+    }
+    return false;
+}
 
 void StartWindowDrag(QWidget* window) {
     if (!window)
@@ -96,7 +106,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     : TCustomForm(AOwner, new vcl::detail::FormHost(this)) {}
 
 TCustomForm::TCustomForm(TComponent* AOwner, vcl::detail::WidgetHost* host)
-    : TWinControl(AOwner, host) {
+    : TWinControl(AOwner, host), firstFrame_(std::make_shared<vcl::detail::FirstFrameWait>()) {
     vcl::detail::SetWindowTopLevel(Handle(), true);
     SetVisible(false);
     SetColor(clBtnFace);
@@ -199,7 +209,12 @@ void TCustomForm::ApplyVisible() {
         w->show();
     } else {
         w->hide();
+        firstFrame_->GiveUp();
     }
+}
+
+bool TCustomForm::HoldUntilFirstFrame(std::function<void()> call) {
+    return Showing() && firstFrame_->Hold(std::move(call));
 }
 
 void TCustomForm::TextChanged() {

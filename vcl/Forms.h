@@ -14,6 +14,11 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
+namespace vcl::detail {
+class FirstFrameWait;
+class FormHost;
+} // namespace vcl::detail
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -47,6 +52,11 @@ public:
     virtual bool CloseQuery();
     // Deletes the form once the events in progress are done.
     void Release();
+    // While the form is showing and its first frame is not on the screen
+    // yet, holds call until it is (at most about a second, or until the form
+    // is hidden) and returns true; calls held so run in the order they were
+    // held. Otherwise returns false and the caller goes on at once.
+    bool HoldUntilFirstFrame(std::function<void()> call);
 
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -59,6 +69,7 @@ protected:
     virtual void DoClose(TCloseAction& action);
 
 private:
+    friend class vcl::detail::FormHost;
     void ApplyWindowFlags();
     void PlaceOnFirstShow();
 
@@ -68,6 +79,7 @@ private:
     int modalResult_ = mrNone;
     void* modalLoop_ = nullptr;
     bool placed_ = false;
+    std::shared_ptr<vcl::detail::FirstFrameWait> firstFrame_;
 };
 
 class TForm : public TCustomForm {

@@ -14,6 +14,7 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DrawText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtCtrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontStrikes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FirstFrame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImgList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Jpeg.cpp

@@ -198,3 +198,29 @@ TEST_F(SkinFixture, DecodingBuiltInPicturesLoadsNoImageFormatPlugin) {
     EXPECT_GT(FormRes->ImgsMsgIcon->Count(), 0);
     EXPECT_FALSE(ImageFormatPluginLoaded());
 }
+
+// Decoded ahead for the shown window's first frame, the link page's
+// backgrounds come out as the same pictures as decoded on first use; one
+// replaced from the skin folder is left as it is.
+TEST_F(SkinFixture, FirstFrameBackgroundsDecodedAheadAreTheSamePictures) {
+    std::vector<QImage> onFirstUse;
+    CreateSkin();
+    for (TImage* image : {FormRes->ImgMainInfo, FormRes->ImgFrLink})
+        onFirstUse.push_back(vcl::detail::ImageOf(*image->Picture()->Graphic()));
+
+    WritePicture("skin/main.jpg", 640, 400);
+    WriteSettings("[Setting]\nRes_Path=skin\n[FormRes_TImage]\nImgMainInfo=main.jpg\n");
+    CreateSkin();
+    FormRes->DecodeFirstFrameAhead();
+    EXPECT_EQ(SizeOf(FormRes->ImgMainInfo), (TSize{640, 400}));
+    EXPECT_TRUE(FormRes->ImgFrLink->Picture()->Deferred());
+    ASSERT_NE(FormRes->ImgFrLink->Picture()->Graphic(), nullptr);
+    EXPECT_TRUE(IsJpeg(FormRes->ImgFrLink));
+    EXPECT_EQ(vcl::detail::ImageOf(*FormRes->ImgFrLink->Picture()->Graphic()), onFirstUse[1]);
+
+    WriteSettings("");
+    CreateSkin();
+    FormRes->DecodeFirstFrameAhead();
+    EXPECT_EQ(vcl::detail::ImageOf(*FormRes->ImgMainInfo->Picture()->Graphic()), onFirstUse[0]);
+    EXPECT_EQ(vcl::detail::ImageOf(*FormRes->ImgFrLink->Picture()->Graphic()), onFirstUse[1]);
+}

@@ -5,8 +5,11 @@
 #include "core/UNICAdapter.h"
 #include "ui/UFormRes.h"
 #include "vcl/Forms.h"
+#include "vcl/WidgetHost.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <fstream>
@@ -15,6 +18,24 @@ using namespace mainwin_test;
 using Strings = std::vector<std::string>;
 
 namespace {
+
+// Counts the paint events of a widget into paints.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& paints) : paints_(paints) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints_;
+        return false;
+    }
+
+private:
+    int& paints_;
+};
 
 bool Has(const Strings& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -349,6 +370,32 @@ TEST_F(MainWindow, ModeClickedDuringTheAttachIsTakenOnceAttached) {
     EXPECT_EQ(pending.FuncMode, 1) << "the station profile was applied after the click";
     EXPECT_STRNE(pending.ProfileName, "") << "an AP profile not loaded yet was applied";
     EXPECT_STREQ(pending.ProfileName, GlobalVar.APProf.ProfileName);
+}
+
+// Shown at start, the window is painted before the adapter detected meanwhile
+// is attached, so it is never left black while the attach runs; the attach
+// itself is unchanged.
+TEST_F(MainWindow, AdapterDetectedBeforeTheFirstFrameIsAttachedBehindIt) {
+    int paints = 0;
+    int paintsBeforeAttach = -1;
+    FormMainSeams seams;
+    seams.MakeAdapter = [&](INotifySink* owner, const TDevInfo& device, StartFlags f) {
+        paintsBeforeAttach = paints;
+        EngineContext context;
+        context.Lib = &engine.lib;
+        context.Global = &GlobalVar;
+        context.Suspended = true;
+        return std::make_unique<CNICAdapter>(owner, device, f, context);
+    };
+    Create(0, std::move(seams), false);
+    PaintCounter counter(vcl::detail::WidgetOf(form.get()), paints);
+    form->Show();
+    detected = {Dev("HWID_A")};
+    PostMessage(form->Handle(), NotifyMsg, static_cast<WPARAM>(ncDeviceEvent), deListChanged);
+    ASSERT_TRUE(ProcessUntil([&] { return form->Adapter != nullptr; }));
+    EXPECT_GT(paintsBeforeAttach, 0) << "attached before the window was painted";
+    for (int i = 0; i < TFormMain::PageCount; ++i)
+        EXPECT_TRUE(Has(Trace(form->Page(i)), "Attach 1 0")) << form->Page(i)->Name().str();
 }
 
 namespace {

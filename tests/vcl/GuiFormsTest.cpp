@@ -285,3 +285,63 @@ TEST(GuiForms, TrayIconTalksToItsBackendAndReportsClicks) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down-right", "up-right", "down-left", "up-left",
                                               "click"}));
 }
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// Work posted before a shown form's first frame runs right behind that frame,
+// in its order; a form not showing, or already painted, holds nothing.
+TEST(GuiForms, WorkHeldUntilTheFirstFrameRunsBehindItInItsOrder) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 120, 80);
+    PaintCounter counter(vcl::detail::WidgetOf(&form));
+    EXPECT_FALSE(form.HoldUntilFirstFrame([] {})) << "not showing: nothing to wait for";
+
+    form.Show();
+    std::vector<std::pair<std::string, int>> ran; // the call, paints before it
+    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("a", counter.paints); }));
+    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("b", counter.paints); }));
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return ran.size() == 2; }));
+    EXPECT_EQ(ran[0].first, "a");
+    EXPECT_EQ(ran[1].first, "b");
+    EXPECT_GT(ran[0].second, 0) << "ran before the first frame";
+    EXPECT_FALSE(form.HoldUntilFirstFrame([] {})) << "painted already";
+}
+
+// Held work never waits for a frame that does not come: hiding the form lets
+// it run, and so does a window that is shown but never painted.
+TEST(GuiForms, WorkHeldForAFrameThatDoesNotComeRunsAnyway) {
+    struct Case {
+        const char* name;
+        bool hideAtOnce;
+    };
+    for (const Case c :
+         {Case{"hidden before its first frame", true}, Case{"shown but never painted", false}}) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 120, 80);
+        if (!c.hideAtOnce)
+            vcl::detail::WidgetOf(&form)->setAttribute(Qt::WA_DontShowOnScreen);
+        form.Show();
+        bool ran = false;
+        EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran = true; })) << c.name;
+        if (c.hideAtOnce)
+            form.Hide();
+        EXPECT_TRUE(guitest::ProcessUntil([&] { return ran; })) << c.name;
+    }
+}
