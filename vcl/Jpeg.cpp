@@ -62,10 +62,13 @@ struct Target {
     void* context;
 };
 
-// libjpeg writes the pixels straight into the picture's lines, three bytes a
-// pixel (red, green, blue): a photo has no alpha, and a fourth byte of 0xFF
-// for every pixel made the decoded backgrounds a third larger in memory.
-constexpr J_COLOR_SPACE kPictureColorSpace = JCS_RGB;
+// libjpeg writes the pixels straight into the picture's lines in its 32-bit
+// layout: blue, green, red, then 0xFF in memory order on little-endian.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kPictureColorSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kPictureColorSpace = JCS_EXT_ARGB;
+#endif
 
 // Returns 0 on success, 1 for damaged data, 2 for a picture above the cap.
 int DecodeJpeg(const unsigned char* data, unsigned long size, const Target* target, char* message) {
@@ -124,7 +127,7 @@ int DecodeJpeg(const unsigned char* data, unsigned long size, const Target* targ
 
 unsigned char* AllocatePicture(void* context, int width, int height, std::size_t* stride) {
     auto* image = static_cast<QImage*>(context);
-    *image = QImage(width, height, QImage::Format_RGB888);
+    *image = QImage(width, height, QImage::Format_RGB32);
     if (image->isNull())
         return nullptr;
     *stride = static_cast<std::size_t>(image->bytesPerLine());

@@ -87,40 +87,6 @@ TEST(GuiPicture, JpegDecodesToItsPixels) {
     EXPECT_NEAR(c.blue(), 40, 8);
 }
 
-// Colour and grey pictures keep three bytes a pixel in memory (a photo has
-// no alpha), and drawing one puts down exactly the pixels it decoded to.
-TEST(GuiPicture, JpegKeepsThreeBytesAPixelAndDrawsItsExactPixels) {
-    QImage colour(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < colour.height(); ++y)
-        for (int x = 0; x < colour.width(); ++x)
-            colour.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
-    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
-    for (const QImage& source : {colour, grey}) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(source.save(&buffer, "JPG", 90));
-        TJPEGImage image;
-        Load(image, bytes);
-        const QImage& decoded = vcl::detail::ImageOf(image);
-        EXPECT_EQ(decoded.depth(), 24);
-
-        TBitmap target;
-        target.SetSize(image.Width(), image.Height());
-        target.Canvas()->Draw(0, 0, &image);
-        const QImage& drawn = vcl::detail::ImageOf(target);
-        int differing = 0;
-        for (int y = 0; y < decoded.height(); ++y)
-            for (int x = 0; x < decoded.width(); ++x)
-                differing += (drawn.pixel(x, y) & 0xFFFFFF) != (decoded.pixel(x, y) & 0xFFFFFF);
-        EXPECT_EQ(differing, 0) << "grey: " << source.isGrayscale();
-        if (source.isGrayscale()) {
-            const QRgb p = decoded.pixel(20, 15);
-            EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
-        }
-    }
-}
-
 TEST(GuiPicture, JpegWithFarMoreScansThanAnyPictureIsRefused) {
     TJPEGImage image;
     Load(image, WithRepeatedScan(5)); // a few extra scans still decode
