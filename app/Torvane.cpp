@@ -1,5 +1,6 @@
 // Torvane: the wireless-LAN adapter utility.
 #include "core/Startup.h"
+#include "platform/MallocArenas.h"
 
 #ifdef TORVANE_WITH_UI
 #include "ui/UiHooks.h"
@@ -22,6 +23,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+    platform::ShareOneMallocArena();
 #ifdef TORVANE_WITH_UI
     Application->PrepareFonts();
     InstallUiHooks();

@@ -632,9 +632,15 @@ void TWinControl::PaintControls(HDC hdc) {
     if (!dc || !dc->painter)
         return;
     QPainter* p = dc->painter;
+    // Like a window's paint, only the controls that meet the area to paint
+    // draw: a label whose text changed repaints itself, not all its siblings.
+    const QRegion area = p->hasClipping() ? p->clipRegion() : QRegion();
     const std::vector<TControl*> controls = controls_;
     for (TControl* c : controls) {
         if (dynamic_cast<TWinControl*>(c) || !c->Visible() || c->Width() <= 0 || c->Height() <= 0)
+            continue;
+        if (p->hasClipping() &&
+            !area.intersects(QRect(c->Left(), c->Top(), c->Width(), c->Height())))
             continue;
         p->save();
         p->translate(c->Left(), c->Top());

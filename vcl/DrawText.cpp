@@ -28,17 +28,15 @@ public:
         tabWidth_ = std::max(1, fm_.averageCharWidth() * 8);
     }
 
+    // Measuring shapes the text; a line is measured for its ellipsis, its
+    // alignment and its background, so the last answer is kept.
     int Width(const QString& s) const {
-        if (!expandTabs_ || !s.contains(QLatin1Char('\t')))
-            return fm_.horizontalAdvance(s);
-        int x = 0;
-        const auto parts = s.split(QLatin1Char('\t'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            x += fm_.horizontalAdvance(parts[i]);
-            if (i + 1 < parts.size())
-                x = (x / tabWidth_ + 1) * tabWidth_;
-        }
-        return x;
+        if (measured_ && s == lastText_)
+            return lastWidth_;
+        lastText_ = s;
+        lastWidth_ = MeasureWidth(s);
+        measured_ = true;
+        return lastWidth_;
     }
     int LineHeight() const { return fm_.height(); }
     int Ascent() const { return fm_.ascent(); }
@@ -58,6 +56,19 @@ public:
     }
 
 private:
+    int MeasureWidth(const QString& s) const {
+        if (!expandTabs_ || !s.contains(QLatin1Char('\t')))
+            return fm_.horizontalAdvance(s);
+        int x = 0;
+        const auto parts = s.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            x += fm_.horizontalAdvance(parts[i]);
+            if (i + 1 < parts.size())
+                x = (x / tabWidth_ + 1) * tabWidth_;
+        }
+        return x;
+    }
+
     bool Fits(const QString& s, int maxWidth) const { return Width(s) <= maxWidth; }
 
     // As many leading characters as fit in front of the periods.
@@ -113,6 +124,9 @@ private:
     QFontMetrics fm_;
     bool expandTabs_;
     int tabWidth_;
+    mutable bool measured_ = false;
+    mutable QString lastText_;
+    mutable int lastWidth_ = 0;
 };
 
 // Removes the accelerator marks: "&x" underlines x, "&&" is one "&".

@@ -13,6 +13,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,26 @@ protected:
         return n;
     }
     static std::string Text(TEllipsisLabel* label) { return label->Caption().str(); }
+    // How often the page's labels took a new text while act ran: each one
+    // is a repaint.
+    int TextChangesDuring(const std::function<void()>& act) {
+        int changes = 0;
+        std::vector<std::pair<TControl*, TWndMethod>> saved;
+        for (int i = 0; i < page->ControlCount(); ++i) {
+            TControl* c = page->Controls(i);
+            if (!dynamic_cast<TEllipsisLabel*>(c))
+                continue;
+            saved.emplace_back(c, c->WindowProc);
+            c->WindowProc = [&changes, inner = c->WindowProc](TMessage& m) {
+                changes += m.Msg == CM_TEXTCHANGED;
+                inner(m);
+            };
+        }
+        act();
+        for (auto& [c, proc] : saved)
+            c->WindowProc = proc;
+        return changes;
+    }
 
     TFrameLinkInfo* page = nullptr;
 };
@@ -154,6 +177,9 @@ TEST_P(LinkInfoAuth, AppliedProfileNamesSecurityAndAuthentication) {
     EXPECT_EQ(Text(page->LblProfName), "Office");
     EXPECT_EQ(Text(page->LblSecurity), c.security);
     EXPECT_EQ(Text(page->LblAuthen), c.authen);
+    // The same status again sets no label again: each set is a repaint.
+    Notify(s);
+    EXPECT_EQ(TextChangesDuring([&] { Notify(s); }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

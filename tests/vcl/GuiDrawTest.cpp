@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,53 @@ TEST(GuiDraw, MaskRasterOperationPaintsTheBrushWhereTheMonochromeSourceIsBlack) 
     EXPECT_EQ(dest->Canvas()->Pixel(0, 0), clLime);
     EXPECT_EQ(dest->Canvas()->Pixel(1, 0), clRed);
     EXPECT_EQ(dest->Canvas()->Pixel(2, 0), clLime);
+}
+
+namespace {
+
+// A label that counts its paints.
+class CountingLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    int paints = 0;
+    void Paint() override {
+        ++paints;
+        TLabel::Paint();
+    }
+};
+
+} // namespace
+
+TEST(GuiDraw, OnlyTheLabelWhoseTextChangedRepaints) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 200, 100);
+    std::vector<CountingLabel*> labels;
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new CountingLabel(&form);
+        label->SetParent(&form);
+        label->SetAutoSize(false);
+        label->SetBounds(10, 10 + 25 * i, 150, 20);
+        label->SetCaption("0 Kbps");
+        labels.push_back(label);
+    }
+    form.Show();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return labels[2]->paints > 0; }));
+    guitest::ProcessEvents();
+
+    struct Step {
+        const char* caption; // for the middle label
+        int middlePaints;
+    };
+    for (const Step step : {Step{"12 Kbps", 1}, Step{"12 Kbps", 0}, Step{"0 Kbps", 1}}) {
+        for (CountingLabel* label : labels)
+            label->paints = 0;
+        labels[1]->SetCaption(step.caption);
+        // A marker repaint after the change: once it is done, so is the change's.
+        labels[0]->Invalidate();
+        ASSERT_TRUE(guitest::ProcessUntil([&] { return labels[0]->paints > 0; }));
+        EXPECT_EQ(labels[1]->paints, step.middlePaints) << step.caption;
+        EXPECT_EQ(labels[2]->paints, 0) << step.caption << ": a label whose text stayed";
+        EXPECT_EQ(labels[0]->paints, 1) << step.caption;
+    }
 }

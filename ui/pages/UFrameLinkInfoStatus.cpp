@@ -96,25 +96,28 @@ void TFrameLinkInfo::ShowAppliedSecurity(const WLStatus& s) {
     const AnsiString name = TextField(AppliedProf.ProfileName);
     LblProfName->SetCaption(name == EditingProfileName ? AnsiString() : name);
     LblSecurity->SetCaption(GlobalVar.EncryptText(AppliedProf.EncryptionMethod));
-    LblAuthen->SetCaption("");
+    // The method's text is worked out first and set once: a label that is
+    // emptied and set again repaints on every status notice.
+    AnsiString authen;
     switch (AppliedProf.EncryptionMethod) {
     case stNone:
     case stWEP:
-        LblAuthen->SetCaption(GlobalVar.CommonStr[AuthModeText(s.AuthenticationMode)]);
+        authen = GlobalVar.CommonStr[AuthModeText(s.AuthenticationMode)];
         break;
     case stWPAPSK:
     case stWPA2PSK:
-        LblAuthen->SetCaption(GlobalVar.CommonStr[ctNone]);
+        authen = GlobalVar.CommonStr[ctNone];
         break;
     case stWPA:
     case stRADIUS:
     case stWPA2:
         if (const CommonTextIndex eap = EapText(AppliedProf.MS8021xAuthMode); eap != ctCount)
-            LblAuthen->SetCaption(GlobalVar.CommonStr[eap]);
+            authen = GlobalVar.CommonStr[eap];
         break;
     default: // LEAP and the combined types show no method
         break;
     }
+    LblAuthen->SetCaption(authen);
 }
 
 void TFrameLinkInfo::ShowStatusSecurity(const WLStatus& s) {
