@@ -22,6 +22,9 @@ constexpr int kMainWindowHeight = 460;
 // The median of values; 0 when there are none.
 double Median(std::vector<double> values);
 
+// The first three fields of /proc/loadavg: the load over 1, 5 and 15 minutes.
+std::string LoadAverage();
+
 // A started program; ended with SIGTERM (then SIGKILL) when dropped.
 class Child {
 public:

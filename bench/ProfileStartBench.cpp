@@ -41,6 +41,7 @@ namespace {
 using namespace std::chrono_literals;
 using bench::Child;
 using bench::Clock;
+using bench::LoadAverage;
 
 constexpr int kWidth = bench::kMainWindowWidth;
 constexpr int kHeight = bench::kMainWindowHeight;
@@ -225,20 +226,6 @@ Options ParseOptions(int argc, char** argv) {
     if (options.sizes.empty())
         usage();
     return options;
-}
-
-std::string LoadAverage() {
-    FILE* file = std::fopen("/proc/loadavg", "r");
-    char text[128] = "";
-    if (file) {
-        if (!std::fgets(text, sizeof text, file))
-            text[0] = '\0';
-        std::fclose(file);
-    }
-    std::string load = text;
-    while (!load.empty() && load.back() == '\n')
-        load.pop_back();
-    return load;
 }
 
 } // namespace

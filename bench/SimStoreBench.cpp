@@ -41,7 +41,8 @@ public:
         get_ = Resolve<VantorWL_GetWLProfile_Fn>("VantorWL_GetWLProfile");
         const auto set = Resolve<VantorWL_SetWLProfile_Fn>("VantorWL_SetWLProfile");
         Resolve<VantorWL_Initial_Fn>("VantorWL_Initial")("Quillon", 1);
-        Resolve<VantorWL_SetWLProfileDir_Fn>("VantorWL_SetWLProfileDir")("Quillon");
+        setDir_ = Resolve<VantorWL_SetWLProfileDir_Fn>("VantorWL_SetWLProfileDir");
+        setDir_("Quillon");
         WLProfile profile{};
         std::strcpy(profile.WPAPassphrase, "bench phrase 12345");
         for (int i = 0; i < count; ++i) {
@@ -61,10 +62,13 @@ public:
     StoredProfiles(const StoredProfiles&) = delete;
     StoredProfiles& operator=(const StoredProfiles&) = delete;
 
-    bool Ready() const { return enumerate_ && get_; }
+    bool Ready() const { return setDir_ && enumerate_ && get_; }
 
-    // What the engine's start does for one kind: every name, then its record.
+    // What the engine's start does for one kind: the profile folder named
+    // (which starts its index afresh, as in a new process), every name, then
+    // its record.
     int ListAndRead() const {
+        setDir_("Quillon");
         char name[kProfileNameBufferSize];
         int read = 0;
         for (int i = 0; enumerate_(i, name) == 1; ++i) {
@@ -81,6 +85,7 @@ private:
 
     fs::path dir_;
     void* handle_ = nullptr;
+    VantorWL_SetWLProfileDir_Fn setDir_ = nullptr;
     VantorWL_EnumWLProfiles_Fn enumerate_ = nullptr;
     VantorWL_GetWLProfile_Fn get_ = nullptr;
 };

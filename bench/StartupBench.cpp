@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,6 +37,7 @@ using namespace std::chrono_literals;
 using bench::Child;
 using bench::Clock;
 
+using bench::LoadAverage;
 using bench::Median;
 constexpr int kWidth = bench::kMainWindowWidth;
 constexpr int kHeight = bench::kMainWindowHeight;
@@ -184,14 +184,6 @@ double MedianRatio(const std::vector<double>& bare, const std::vector<double>& u
         if (bare[i] > 0)
             ratios.push_back(utility[i] / bare[i]);
     return Median(ratios);
-}
-
-// The first three fields of /proc/loadavg: the load over 1, 5 and 15 minutes.
-std::string LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 } // namespace

@@ -33,6 +33,12 @@ template <typename Number> bool TakeField(const char*& at, const char* end, Numb
 
 } // namespace
 
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto first = IdOf(a);
+    const auto second = IdOf(b);
+    return first && second && first->device == second->device && first->inode == second->inode;
+}
+
 std::optional<LaunchMark> ParseLaunchMark(const std::string& value) {
     LaunchMark mark;
     const char* at = value.data();

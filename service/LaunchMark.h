@@ -34,6 +34,10 @@ std::optional<LaunchMark> ParseLaunchMark(const std::string& value);
 std::string LaunchMarkEntry(const std::string& path, const std::string& launcher,
                             const char* ownMark);
 
+// Whether the two paths reach one file, however each is spelled (a link, a
+// second hard link, another spelling of the folder).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Why a launcher whose own file is self and whose environment holds ownMark
 // (null when none) must start nothing, as a sentence naming the launcher that
 // started it (or the malformed mark). Nothing when it may start its program.

@@ -30,17 +30,6 @@ void ReportFailure(const AnsiString& text) {
     std::fflush(stderr);
 }
 
-// The same file as the running launcher, however it is reached (a link, a
-// second hard link, another spelling of the folder).
-bool IsLauncherItself(const AnsiString& path) {
-    struct stat target {};
-    struct stat self {};
-    const AnsiString launcher = ExecutableFileName();
-    return !launcher.IsEmpty() && ::stat(path.c_str(), &target) == 0 &&
-           ::stat(launcher.c_str(), &self) == 0 && target.st_dev == self.st_dev &&
-           target.st_ino == self.st_ino;
-}
-
 } // namespace
 
 TPelvar::TPelvar(TServiceApplication* owner) : TService(owner) {
@@ -126,7 +115,7 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
     }
     const AnsiString path = folder + program;
     // Starting itself, the launcher would start copies without end.
-    if (IsLauncherItself(path)) {
+    if (!launcher.IsEmpty() && SameFile(path.str(), launcher.str())) {
         DebugLog("Fail: the launcher itself: %s", path.c_str());
         ReportFailure("refusing to start \"" + path +
                       "\": ExecutableFileName names the launcher itself");

@@ -31,11 +31,11 @@ public:
     // Measuring shapes the text; a line is measured for its ellipsis, its
     // alignment and its background, so the last answer is kept.
     int Width(const QString& s) const {
-        if (measured_ && s == lastText_)
+        // An empty text matches before anything is measured, and measures 0.
+        if (s == lastText_)
             return lastWidth_;
         lastText_ = s;
         lastWidth_ = MeasureWidth(s);
-        measured_ = true;
         return lastWidth_;
     }
     int LineHeight() const { return fm_.height(); }
@@ -124,7 +124,6 @@ private:
     QFontMetrics fm_;
     bool expandTabs_;
     int tabWidth_;
-    mutable bool measured_ = false;
     mutable QString lastText_;
     mutable int lastWidth_ = 0;
 };

@@ -10,9 +10,9 @@ namespace vcl::detail {
 bool FirstFrameWait::Hold(std::function<void()> call) {
     if (done_)
         return false;
+    const bool first = calls_.empty();
     calls_.push_back(std::move(call));
-    if (!timerStarted_) {
-        timerStarted_ = true;
+    if (first) {
         QTimer::singleShot(kGiveUpMs, [weak = weak_from_this()] {
             if (const auto self = weak.lock())
                 self->PostRelease();

@@ -36,7 +36,6 @@ private:
     std::vector<std::function<void()>> calls_;
     bool done_ = false;
     bool releasePosted_ = false;
-    bool timerStarted_ = false;
 };
 
 } // namespace vcl::detail

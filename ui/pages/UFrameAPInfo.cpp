@@ -191,13 +191,9 @@ void TFrameAPInfo::UpdateStatus() {
     UpdateStationList();
 }
 
-AnsiString TFrameAPInfo::MacText(const TMacAddress& a) {
-    return MacAddressText(a);
-}
-
 int TFrameAPInfo::FindMac(const AnsiString& text, const TStationList& list) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (MacText(list[i]) == text)
+        if (MacAddressText(list[i]) == text)
             return static_cast<int>(i);
     return -1;
 }
@@ -220,7 +216,7 @@ void TFrameAPInfo::UpdateStationList() {
     for (const TMacAddress& station : stations) {
         TListItem* const item = rows->Add();
         item->SetCaption("");
-        item->SubItems()->Add(MacText(station));
+        item->SubItems()->Add(MacAddressText(station));
         item->SetImageIndex(-1);
     }
     LvMAC->AlphaSort();

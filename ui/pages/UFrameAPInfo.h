@@ -59,8 +59,6 @@ public:
     // The index of the first address in list whose text is text (exact), -1
     // when there is none.
     static int FindMac(const AnsiString& text, const TStationList& list);
-    // "%02X:%02X:%02X:%02X:%02X:%02X".
-    static AnsiString MacText(const TMacAddress& address);
 
 private:
     void CreateList();

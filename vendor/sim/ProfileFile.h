@@ -17,6 +17,9 @@
 
 namespace vantorsim {
 
+// A profile's file is named by its digest followed by this suffix.
+inline constexpr const char* kProfileSuffix = ".prf";
+
 struct ProfileHead {
     std::uint64_t sequence = 0;
     std::string name;

@@ -1,5 +1,6 @@
 #include "vendor/sim/ProfileIndex.h"
 
+#include "vendor/sim/SimText.h"
 #include "vendor/sim/Simulator.h"
 
 #include <algorithm>
@@ -12,16 +13,13 @@ namespace vantorsim {
 
 namespace {
 
-constexpr const char* kSuffix = ".prf";
 constexpr std::size_t kDigits = 64;
 
 // Only "<64 hexadecimal digits>.prf" is a profile: temporary files of a
 // store on their way in, and anything else, are not.
 bool IsProfileFile(const std::string& name) {
-    return name.size() == kDigits + 4 && name.compare(kDigits, 4, kSuffix) == 0 &&
-           std::all_of(name.begin(), name.begin() + kDigits, [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-           });
+    return name.size() == kDigits + 4 && name.compare(kDigits, 4, kProfileSuffix) == 0 &&
+           IsHexDigits(std::string_view(name).substr(0, kDigits));
 }
 
 // How old a folder stamp must be before any later change is sure to give it

@@ -66,7 +66,6 @@ private:
     void Reread(const std::vector<std::string>& files);
     // Reads the head of file into entry; false (logged once) when it is no profile.
     bool ReadEntry(const std::string& file, Entry& entry);
-    void Sort();
 
     ProfileFileReader& reader_;
     const Notices notices_;

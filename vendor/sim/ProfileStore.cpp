@@ -24,7 +24,7 @@ bool ProfileStore::SetRoot(const std::string& dataDir, const std::string& root) 
 
 std::string ProfileStore::FileOf(const std::string& name) const {
     const auto digest = Sha256(AsciiUpper(name));
-    return folder_ + "/" + ToHex(digest.data(), digest.size()) + ".prf";
+    return folder_ + "/" + ToHex(digest.data(), digest.size()) + kProfileSuffix;
 }
 
 bool ProfileStore::Get(const std::string& name, WLProfile& profile) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,24 +185,25 @@ std::string TempPattern(const std::string& path) {
            std::string(kTempRandomLength, 'X');
 }
 
-// The writer's pid when name is a temporary file of target (a file name
-// without folder), else 0.
-pid_t TempWriter(const std::string& name, const std::string& target) {
-    const std::string prefix = target + kTempInfix;
-    if (name.size() <= prefix.size() + 1 + kTempRandomLength ||
-        name.compare(0, prefix.size(), prefix) != 0) {
+// The writer's pid when name is a temporary file whose name starts with
+// prefix ("<target>.tmp."), else 0. Called for every entry of the folder, so
+// it allocates nothing.
+pid_t TempWriter(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() + 1 + kTempRandomLength || !name.starts_with(prefix)) {
         return 0;
     }
     const std::size_t dot = name.size() - kTempRandomLength - 1;
     if (name[dot] != '.') {
         return 0;
     }
-    const std::string pid = name.substr(prefix.size(), dot - prefix.size());
-    if (pid.empty() || pid.size() > 9 ||
+    const std::string_view pid = name.substr(prefix.size(), dot - prefix.size());
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), writer);
+    if (pid.empty() || pid.size() > 9 || error != std::errc() || end != pid.data() + pid.size() ||
         !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return 0;
     }
-    return static_cast<pid_t>(std::stol(pid));
+    return writer;
 }
 
 } // namespace
@@ -208,7 +211,8 @@ pid_t TempWriter(const std::string& name, const std::string& target) {
 std::size_t RemoveStaleTempFiles(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempInfix;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         return 0;
@@ -216,17 +220,17 @@ std::size_t RemoveStaleTempFiles(const std::string& path) {
     std::size_t removed = 0;
     const std::time_t now = std::time(nullptr);
     while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        const pid_t writer = TempWriter(name, target);
+        const char* const name = d->d_name;
+        const pid_t writer = TempWriter(name, prefix);
         if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) {
             continue;
         }
         struct stat st {};
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_uid != ::getuid() || now - st.st_mtime < kStaleTempAge) {
+        if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid() || now - st.st_mtime < kStaleTempAge) {
             continue;
         }
-        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) {
+        if (::unlinkat(::dirfd(dir), name, 0) == 0) {
             ++removed;
         }
     }
