@@ -38,6 +38,13 @@ void UseInputFont(TControl* control) {
 
 } // namespace
 
+void UseCaptionFont(TControl* control) {
+    control->Font()->SetName("Tahoma");
+    control->Font()->SetHeight(-11);
+    control->Font()->SetStyle(TFontStyles(fsBold));
+    control->Font()->SetColor(kPageTextColor);
+}
+
 TEllipsisLabel* AddPageLabel(TWinControl* page, const char* name, int left, int top, int width,
                              int height, const char* caption, PageLabelKind kind, LabelEnd end) {
     auto* label = Place<TEllipsisLabel>(page, name, left, top, width, height);

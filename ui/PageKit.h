@@ -31,6 +31,10 @@ enum class PageLabelKind {
 // ellipsis and clips the other kinds.
 enum class LabelEnd { ByKind, Clip, Ellipsis };
 
+// The captions' font (Tahoma 11 px bold, the page text colour) on a control
+// that is no label: a check box, a read-only value edit.
+void UseCaptionFont(TControl* control);
+
 // A transparent label of fixed size.
 TEllipsisLabel* AddPageLabel(TWinControl* page, const char* name, int left, int top, int width,
                              int height, const char* caption, PageLabelKind kind,

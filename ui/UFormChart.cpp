@@ -91,10 +91,7 @@ TEdit* TFormChart::AddRateEdit(const char* name, int left) {
     edit->SetReadOnly(true);
     edit->SetTabStop(false);
     // The rates read like the captions beside them.
-    edit->Font()->SetName("Tahoma");
-    edit->Font()->SetHeight(-11);
-    edit->Font()->SetStyle(TFontStyles(fsBold));
-    edit->Font()->SetColor(kPageTextColor);
+    UseCaptionFont(edit);
     return edit;
 }
 

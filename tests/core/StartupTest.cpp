@@ -3,6 +3,7 @@
 #include "platform/Broadcast.h"
 #include "platform/WinMessages.h"
 #include "platform/WinSync.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +162,6 @@ TEST_F(InstanceProtocol, HungInstanceDelaysBroadcastOnlyByTheBound) {
         EXPECT_TRUE(answered == 0 || answered == 1) << answered;
     }
     CloseHandle(never);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (Codes().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    testsupport::WaitUntil([&] { return !Codes().empty(); });
     EXPECT_EQ(Codes(), std::vector<int>{ncOpen});
 }

@@ -30,14 +30,12 @@ protected:
     }
     void TearDown() override {
         // Launchers that keep starting launchers are killed until none is left.
-        for (int round = 0; round < 1000; ++round) {
+        WaitUntil([&] {
             const std::vector<pid_t> launchers = LaunchersRunning();
-            if (launchers.empty())
-                break;
             for (const pid_t launcher : launchers)
                 kill(launcher, SIGKILL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return launchers.empty();
+        });
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);

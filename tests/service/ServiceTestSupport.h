@@ -3,6 +3,8 @@
 // reads and writes, waiting for a condition with a generous bound, and a
 // recording program that writes down how it was started.
 
+#include "tests/support/WaitUntil.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,17 +55,7 @@ inline void WriteFile(const std::string& path, const std::string& text, mode_t m
     chmod(path.c_str(), mode);
 }
 
-// Polls until done() holds; false when the bound passed first. The bound only
-// guards against a hang: a slow machine waits longer, it does not fail.
-inline bool WaitUntil(const std::function<bool()>& done, int boundSeconds = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::WaitUntil;
 
 // A program that records, in "record" beside itself (written whole, then
 // renamed into place), its working folder, its arguments, its session, the

@@ -5,9 +5,7 @@
 #include "core/UNICAdapter.h"
 #include "core/UThrdDetect.h"
 #include "core/WLRecords.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -24,13 +22,12 @@ TEST_F(SessionEnd, AnEngineWaitingForTheWindowIsStoppedWithoutADeadlock) {
     WLProfile elsewhere = form->Adapter->DefProf;
     SetTextField(elsewhere.ProfileName, "Elsewhere");
     form->Adapter->Connect(elsewhere);
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Polled without running the window's messages, which it no longer handles.
     WLProfile active{};
-    while (!(form->Adapter->GetActiveProfile(&active) &&
-             TextField(active.ProfileName) == "Elsewhere")) {
-        ASSERT_LT(std::chrono::steady_clock::now(), bound) << "the apply was never taken";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return form->Adapter->GetActiveProfile(&active) &&
+               TextField(active.ProfileName) == "Elsewhere";
+    })) << "the apply was never taken";
 
     form->Abandon();
     EXPECT_EQ(form->Adapter, nullptr);

@@ -1,6 +1,7 @@
 // Page switching, notification dispatch and the device life cycle.
 
 #include "MainWindowTestSupport.h"
+#include "tests/support/PaintCounter.h"
 
 #include "core/UNICAdapter.h"
 #include "ui/UFormRes.h"
@@ -19,23 +20,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Counts the paint events of a widget into paints.
-class PaintCounter : public QObject {
-public:
-    PaintCounter(QWidget* widget, int& paints) : paints_(paints) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints_;
-        return false;
-    }
-
-private:
-    int& paints_;
-};
+using testsupport::PaintCounter;
 
 bool Has(const Strings& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -2,6 +2,7 @@
 // and the tray icon.
 
 #include "GuiTestSupport.h"
+#include "tests/support/PaintCounter.h"
 #include "vcl/WidgetHost.h"
 
 #include "vcl/Classes.h"
@@ -286,36 +287,19 @@ TEST(GuiForms, TrayIconTalksToItsBackendAndReportsClicks) {
                                               "click"}));
 }
 
-namespace {
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
-
 // Work posted before a shown form's first frame runs right behind that frame,
 // in its order; a form not showing, or already painted, holds nothing.
 TEST(GuiForms, WorkHeldUntilTheFirstFrameRunsBehindItInItsOrder) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 120, 80);
-    PaintCounter counter(vcl::detail::WidgetOf(&form));
+    int paints = 0;
+    testsupport::PaintCounter counter(vcl::detail::WidgetOf(&form), paints);
     EXPECT_FALSE(form.HoldUntilFirstFrame([] {})) << "not showing: nothing to wait for";
 
     form.Show();
     std::vector<std::pair<std::string, int>> ran; // the call, paints before it
-    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("a", counter.paints); }));
-    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("b", counter.paints); }));
+    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("a", paints); }));
+    EXPECT_TRUE(form.HoldUntilFirstFrame([&] { ran.emplace_back("b", paints); }));
     EXPECT_TRUE(ran.empty());
     ASSERT_TRUE(guitest::ProcessUntil([&] { return ran.size() == 2; }));
     EXPECT_EQ(ran[0].first, "a");

@@ -6,11 +6,9 @@
 #include "vendor/sim/ProfileStore.h"
 #include "vendor/sim/SimText.h"
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace vantorsim {
@@ -97,7 +95,14 @@ protected:
     }
 
     TempDir dir_;
-    ProfileStore mine_{GetParam()};
+    // How far mine_'s clock runs ahead of the system's: moving it on makes
+    // the folder's stamp old enough to trust without waiting.
+    std::int64_t mineAheadSeconds_ = 0;
+    ProfileStore mine_{GetParam(), [this] {
+                           timespec now = ProfileIndex::SystemNow();
+                           now.tv_sec += mineAheadSeconds_;
+                           return now;
+                       }};
     ProfileStore other_{GetParam()};
 };
 
@@ -150,7 +155,7 @@ TEST_P(SimProfileIndex, ListingAndReadingOpenEachFileABoundedNumberOfTimes) {
     if (GetParam() == ProfileIndex::Notices::Ignore) {
         // The stamp alone tells nothing of a change of its own clock tick:
         // until it is old enough every listing reads the folder again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mineAheadSeconds_ = 10;
     }
     EXPECT_EQ(Names(mine_), stored);
     EXPECT_EQ(Names(mine_), stored);

@@ -43,10 +43,7 @@ void TFrameAPCfg::CreateWirelessControls() {
     ChkHide->SetCaption("Hide SSID");
     ChkHide->SetColor(clWhite);
     ChkHide->SetTabOrder(1);
-    ChkHide->Font()->SetName("Tahoma");
-    ChkHide->Font()->SetHeight(-11);
-    ChkHide->Font()->SetStyle(fsBold);
-    ChkHide->Font()->SetColor(kPageTextColor);
+    UseCaptionFont(ChkHide);
 
     LbMode = caption("LbMode", 121, "Wireless Mode");
     CmbMode = AddPageCombo(this, "CmbMode", 148, 117, 2, kLeftInputWidth);

@@ -66,6 +66,12 @@ std::optional<ProfileIndex::Stamp> ProfileIndex::StampOf(const std::string& fold
     return Stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
 }
 
+timespec ProfileIndex::SystemNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 bool ProfileIndex::Settled(const Stamp& stamp, const timespec& listedAt) const {
     const std::int64_t newest = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
     const bool coarse = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
@@ -111,8 +117,7 @@ void ProfileIndex::List() {
     }
     // Without a watch: the time, then the stamp, then the listing, so that
     // a change after the stamp was taken gives the folder another one.
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec now = clock_();
     const auto stamp = StampOf(folder_);
     stamp_ = stamp.value_or(Stamp{});
     settled_ = stamp && Settled(*stamp, now);

@@ -15,11 +15,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace vantorsim {
@@ -28,7 +30,12 @@ class ProfileIndex {
 public:
     enum class Notices { Use, Ignore }; // Ignore: the stamp alone (for tests)
 
-    ProfileIndex(ProfileFileReader& reader, Notices notices) : reader_(reader), notices_(notices) {}
+    // The wall clock the folder's stamp is compared with (tests move it on).
+    using Clock = std::function<timespec()>;
+    static timespec SystemNow();
+
+    ProfileIndex(ProfileFileReader& reader, Notices notices, Clock clock = &SystemNow)
+        : reader_(reader), notices_(notices), clock_(std::move(clock)) {}
 
     // Starts over on another folder (empty: none).
     void Reset(const std::string& folder);
@@ -69,6 +76,7 @@ private:
 
     ProfileFileReader& reader_;
     const Notices notices_;
+    const Clock clock_;
     std::string folder_;
     std::unique_ptr<FolderWatch> watch_;
     std::vector<Entry> entries_;

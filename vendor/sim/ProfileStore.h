@@ -20,13 +20,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vantorsim {
 
 class ProfileStore {
 public:
-    explicit ProfileStore(ProfileIndex::Notices notices = ProfileIndex::Notices::Use)
-        : index_(reader_, notices) {}
+    explicit ProfileStore(ProfileIndex::Notices notices = ProfileIndex::Notices::Use,
+                          ProfileIndex::Clock clock = &ProfileIndex::SystemNow)
+        : index_(reader_, notices, std::move(clock)) {}
 
     // root: the profile root given by the program (any text).
     bool SetRoot(const std::string& dataDir, const std::string& root);
