@@ -50,24 +50,28 @@ std::optional<LaunchMark> ParseLaunchMark(const std::string& value) {
     return mark;
 }
 
+OwnLaunchMark ReadLaunchMark(const char* value) {
+    OwnLaunchMark own;
+    if (value == nullptr || *value == '\0')
+        return own;
+    own.mark = ParseLaunchMark(value);
+    own.malformed = !own.mark;
+    return own;
+}
+
 std::string LaunchMarkEntry(const std::string& path, const std::string& launcher,
                             const char* ownMark) {
-    unsigned above = 1;
-    if (ownMark != nullptr)
-        if (const auto own = ParseLaunchMark(ownMark))
-            above = own->launchers + 1;
+    const OwnLaunchMark own = ReadLaunchMark(ownMark);
+    const unsigned above = own.mark ? own.mark->launchers + 1 : 1;
     const FileId id = IdOf(path).value_or(FileId{});
     return std::string(kLaunchMarkName) + "=" + std::to_string(above) + ":" +
            std::to_string(id.device) + ":" + std::to_string(id.inode) + ":" + launcher;
 }
 
 std::optional<std::string> NestedLaunch(const char* ownMark, const std::string& self) {
-    if (ownMark == nullptr)
-        return std::nullopt;
-    const auto mark = ParseLaunchMark(ownMark);
+    const auto mark = ReadLaunchMark(ownMark).mark;
     if (!mark)
-        return std::string("this launcher's environment holds a malformed ") + kLaunchMarkName +
-               "=\"" + ownMark + "\"";
+        return std::nullopt;
     const auto id = IdOf(self);
     if (mark->launchers > kMostLaunchersAbove ||
         (id && id->device == mark->device && id->inode == mark->inode))

@@ -29,6 +29,16 @@ struct LaunchMark {
 // The mark's value; nothing when it is not one.
 std::optional<LaunchMark> ParseLaunchMark(const std::string& value);
 
+// The mark a launcher finds in its own environment (value null when the
+// variable is not set). An empty value is how shells and unit files clear a
+// variable, so it is no mark; a value that is no mark names no launcher and
+// counts as none too, but is told apart so that it can be logged.
+struct OwnLaunchMark {
+    std::optional<LaunchMark> mark;
+    bool malformed = false;
+};
+OwnLaunchMark ReadLaunchMark(const char* value);
+
 // The "NAME=value" entry for starting the program at path from the launcher
 // at launcher, which itself got ownMark (null when it has none).
 std::string LaunchMarkEntry(const std::string& path, const std::string& launcher,
@@ -40,5 +50,5 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Why a launcher whose own file is self and whose environment holds ownMark
 // (null when none) must start nothing, as a sentence naming the launcher that
-// started it (or the malformed mark). Nothing when it may start its program.
+// started it. Nothing when it may start its program.
 std::optional<std::string> NestedLaunch(const char* ownMark, const std::string& self);

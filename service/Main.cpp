@@ -2,6 +2,7 @@
 
 #include "core/ExePath.h"
 #include "core/Udebug.h"
+#include "platform/TextEscape.h"
 #include "service/LaunchMark.h"
 #include "service/PelvarSettings.h"
 #include "service/ShellApi.h"
@@ -25,8 +26,10 @@ void ServiceController(DWORD code) {
         Pelvar->Controller(code);
 }
 
+// The text names files and launchers from settings and the environment,
+// whose control characters are shown as the debug log shows them.
 void ReportFailure(const AnsiString& text) {
-    std::fprintf(stderr, "Pelvar: %s\n", text.c_str());
+    std::fprintf(stderr, "Pelvar: %s\n", platform::EscapeControls(text.str()).c_str());
     std::fflush(stderr);
 }
 
@@ -98,6 +101,8 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
 
     // Read once: nothing in the launcher changes its environment.
     const char* ownMark = std::getenv(kLaunchMarkName);
+    if (ReadLaunchMark(ownMark).malformed)
+        DebugLog("Ignored: malformed %s=\"%s\"", kLaunchMarkName, ownMark);
     const AnsiString launcher = ExecutableFileName();
     if (const auto refusal = NestedLaunch(ownMark, launcher.str())) {
         DebugLog("Fail: started by a launcher: %s", ownMark);

@@ -153,9 +153,16 @@ TEST(DebugLog, ControlCharactersFromOutsideAreEscapedNotWrittenRaw) {
     ASSERT_TRUE(log.IsOpen());
     Log(log, "Adapter <%s>", "Evil\r\n== START LOG ==\x1B[2J\t\x7F");
     LogErr(log, 2, "Desc <%s>", "a\nb");
+    // The C1 controls too: the CSI in UTF-8 and as one byte.
+    Log(log, "SSID <%s>",
+        "\xC2\x9B"
+        "2J\x9B"
+        "31mcaf\xC3\xA9");
     EXPECT_EQ(ReadFile(dir / "Torvane.Log"),
               "== START LOG ==\r\n"
               "Adapter <Evil\\x0D\\x0A== START LOG ==\\x1B[2J\\x09\\x7F>\r\n"
               "Desc <a\\x0Ab> ErrCode(2) " +
-                  platform::SystemErrorText(2) + "\r\n");
+                  platform::SystemErrorText(2) +
+                  "\r\n"
+                  "SSID <\\xC2\\x9B2J\\x9B31mcaf\xC3\xA9>\r\n");
 }

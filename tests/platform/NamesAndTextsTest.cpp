@@ -1,5 +1,6 @@
 // Registered messages, error texts, object names, the emulated version and
 // file versions.
+#include "platform/TextEscape.h"
 #include "platform/Windows.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,44 @@ TEST(ObjectName, OnlyPlainBoundedNamesPass) {
     EXPECT_EQ(platform::CheckObjectName(longName + "/"), ObjectNameFault::Characters);
     EXPECT_EQ(platform::CheckObjectName("."), ObjectNameFault::Characters);
     EXPECT_EQ(platform::CheckObjectName(""), ObjectNameFault::Empty);
+}
+
+// Text from outside reaches a log or a terminal with every control character
+// shown as \xNN: the C0 controls, DEL, and the C1 controls, whether written as
+// UTF-8 (U+0080 to U+009F) or as a lone byte that a terminal reading 8-bit
+// text takes for one (0x9B is the one-byte CSI). Letters of any script stay.
+TEST(EscapeControls, ShowsEveryControlAsHexAndKeepsLetters) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"a\r\nb\tc\x1B[2J\x7F", "a\\x0D\\x0Ab\\x09c\\x1B[2J\\x7F"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        // C1 controls in UTF-8: CSI, NEL, the first and the last.
+        {"x\xC2\x9B"
+         "2Jy",
+         "x\\xC2\\x9B2Jy"},
+        {"\xC2\x85\xC2\x80\xC2\x9F", "\\xC2\\x85\\xC2\\x80\\xC2\\x9F"},
+        // Lone bytes 0x80 to 0x9F, and ones whose lead byte is broken.
+        {"x\x9B"
+         "31my",
+         "x\\x9B31my"},
+        {"\x80\x9F", "\\x80\\x9F"},
+        {"\xC3\xC2\x9B", "\xC3\\xC2\\x9B"},
+        {"\xE2\x82", "\xE2\\x82"},
+        {"\xC0\x9B", "\xC0\\x9B"}, // an overlong ESC is no letter either
+        // Letters whose UTF-8 holds bytes 0x80 to 0x9F stay whole.
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0"},
+        {"\xE4\xB8\x80\xED\x9F\xBF", "\xE4\xB8\x80\xED\x9F\xBF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::EscapeControls(c.text), c.shown) << c.shown;
+        // What is shown once shows the same again.
+        EXPECT_EQ(platform::EscapeControls(c.shown), c.shown) << c.shown;
+    }
 }
 
 TEST(RegisteredMessage, NamesCompareWithoutCaseAndNumbersStay) {

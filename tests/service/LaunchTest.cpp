@@ -205,14 +205,25 @@ TEST(LaunchMarkTest, MarkNamesTheStartedFileAndEndsTheSecondGeneration) {
     const std::string second = "2:" + id + ":/opt/Pelvar";
     EXPECT_TRUE(NestedLaunch(second.c_str(), dir / "Launcher"));
 
+    // An empty value is how shells and unit files clear a variable, and a
+    // value that is no mark names no launcher: neither refuses a start, and
+    // what the launcher starts gets a first mark. Only the malformed one is
+    // told apart, for the log.
     for (const char* bad : {"", "1", "1:2:3", "1:2:3:", "0:2:3:/p", "x:2:3:/p", "-1:2:3:/p",
-                            "1:2:3x:/p", "99999999999:2:3:/p"}) {
+                            "1:2:3x:/p", "99999999999:2:3:/p", " ", "\x1B[2J"}) {
         EXPECT_FALSE(ParseLaunchMark(bad)) << bad;
-        ASSERT_TRUE(NestedLaunch(bad, dir / "Launcher")) << bad;
-        EXPECT_EQ(*NestedLaunch(bad, dir / "Launcher"),
-                  std::string("this launcher's environment holds a malformed PELVAR_LAUNCHED=\"") +
-                      bad + "\"");
+        const OwnLaunchMark own = ReadLaunchMark(bad);
+        EXPECT_FALSE(own.mark) << bad;
+        EXPECT_EQ(own.malformed, *bad != '\0') << bad;
+        EXPECT_FALSE(NestedLaunch(bad, dir / "Utility")) << bad;
+        EXPECT_EQ(LaunchMarkEntry(dir / "Utility", "/opt/Pelvar", bad),
+                  "PELVAR_LAUNCHED=1:" + id + ":/opt/Pelvar")
+            << bad;
     }
+    EXPECT_FALSE(ReadLaunchMark(nullptr).mark);
+    EXPECT_FALSE(ReadLaunchMark(nullptr).malformed);
+    EXPECT_TRUE(ReadLaunchMark(value.c_str()).mark);
+    EXPECT_FALSE(ReadLaunchMark(value.c_str()).malformed);
 }
 
 } // namespace

@@ -132,6 +132,62 @@ TEST_F(PelvarProgramTest, DefaultsLaunchTheUtilityOnceAndStopLeavesItRunning) {
     EXPECT_EQ(ReadFile(dir / "err"), "");
 }
 
+// A shell or a unit file clears the mark as "PELVAR_LAUNCHED=", and a value
+// that is no mark names no launcher: the launcher starts its program as if it
+// had no mark (the malformed one logged), and gives it a first mark.
+TEST_F(PelvarProgramTest, AnEmptyOrMalformedMarkIsNoMark) {
+    WriteRecorder(service + "/VantorCfg.exe");
+    struct stat utility {};
+    ASSERT_EQ(stat((service + "/VantorCfg.exe").c_str(), &utility), 0);
+    const std::string firstMark = "1:" + std::to_string(utility.st_dev) + ":" +
+                                  std::to_string(utility.st_ino) + ":" + service + "/Pelvar";
+    struct MarkCase {
+        std::string value;
+        std::string logged; // the log line between "param:" and "Succ:" ("" none)
+    };
+    const MarkCase cases[] = {
+        {"", ""},
+        {"garbage", "Ignored: malformed PELVAR_LAUNCHED=\"garbage\"\r\n"},
+        {"1:2:3", "Ignored: malformed PELVAR_LAUNCHED=\"1:2:3\"\r\n"},
+        {"x\x1B[2J\x9B", "Ignored: malformed PELVAR_LAUNCHED=\"x\\x1B[2J\\x9B\"\r\n"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::filesystem::remove(service + "/record");
+        WriteFile(service + "/Pelvar.Log", "");
+        Start({}, {"PELVAR_LAUNCHED=" + c.value});
+        ASSERT_TRUE(WaitUntil([&] { return LogHas("Succ: ") || LogHas("Fail: "); }));
+        if (LogHas("Succ: ")) {
+            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(service + "/record"); }));
+            EXPECT_EQ(RecordValue(ReadFile(service + "/record"), "mark"), firstMark);
+        }
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(Log(), "== START LOG ==\r\nfile: " + service + "/VantorCfg.exe\r\n" +
+                             "param: /Service\r\n" + c.logged + "Succ: ShellExecute\r\n");
+        EXPECT_EQ(ReadFile(dir / "err"), "");
+    }
+}
+
+// The refusal on standard error shows the launcher named in the mark as the
+// log does: its control characters cannot steer the terminal.
+TEST_F(PelvarProgramTest, RefusalShowsTheMarkEscaped) {
+    WriteFile(service + "/Pelvar.Log", "");
+    WriteRecorder(service + "/VantorCfg.exe");
+    const std::string launcher = "/evil\x1B]0;owned\x07\x1B[2J\xC2\x9B"
+                                 "1m\x9B"
+                                 "2J";
+    const std::string shown = "/evil\\x1B]0;owned\\x07\\x1B[2J\\xC2\\x9B1m\\x9B2J";
+    Start({}, {"PELVAR_LAUNCHED=2:1:1:" + launcher});
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Fail: started by a launcher"); }));
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(ReadFile(dir / "err"),
+              "Pelvar: refusing to start \"" + service +
+                  "/VantorCfg.exe\": this launcher was started by the launcher \"" + shown +
+                  "\", and a launcher started by a launcher starts nothing\n");
+    EXPECT_THAT(Log(), HasSubstr("Fail: started by a launcher: 2:1:1:" + shown + "\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(service + "/record"));
+}
+
 TEST_F(PelvarProgramTest, MissingUtilityIsLoggedAndReportedAndTheServiceStaysUp) {
     WriteFile(service + "/Pelvar.Log", "");
     Start({});
