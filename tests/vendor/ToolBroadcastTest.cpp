@@ -134,12 +134,15 @@ TEST_F(ToolBroadcast, RefusedArgumentIsOneLineAndWrongUsageShowsTheUsage) {
         {{"--channel", "bad\x1B[2J/", "resume"}, 1, "'bad\\x1B[2J/'"},
         {{"move", "Home-WPA2"}, 2, "move takes an SSID and a signal"},
         {{"fly"}, 2, "unknown command 'fly'"},
-        {{"--channel"}, 2, "--channel needs a name"},
+        {{"--channel"}, 2, "vantorsim: --channel needs a name"},
+        // The argument the user wrote, not a line of a scenario.
+        {{"add-ap", "NewNet", "Channel=99"}, 1, "vantorsim: Channel=99: no such channel"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunToolCapturing(c.args, dir_ / "errors.txt");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
         EXPECT_NE(run.errors.find(c.names), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.rfind("vantorsim: ", 0), 0u) << run.errors;
         const auto lines = std::count(run.errors.begin(), run.errors.end(), '\n');
         if (c.exitCode == 1) {
             EXPECT_EQ(lines, 1) << run.errors;

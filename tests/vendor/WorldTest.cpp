@@ -102,7 +102,15 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         {{"key", "Home-WPA2", "short"}, 1, "a WPA pass phrase has 8 to 63"},
         {{"key", "Campus-8021X", "nopassword"}, 1, "an 802.1x key is NAME:PASSWORD"},
         {{"add-ap", "New", "Channel"}, 1, "'Channel' is no Key=Value"},
-        {{"add-ap", "New", "Security=123"}, 1, "add-ap: [Network New] a pre-shared key"},
+        // Faults name the argument the user wrote (or the SSID for the
+        // network as a whole), never a line of a scenario.
+        {{"add-ap", "New", "Security=123"}, 1, "New: a pre-shared key network needs PassPhrase"},
+        {{"add-ap", "New", "Channel=99"}, 1, "Channel=99: no such channel"},
+        {{"add-ap", "New", "Band=a", "Channel=6"}, 1, "New: Band does not fit the channel"},
+        {{"add-ap", std::string(33, 'L')}, 1, std::string(33, 'L') + ": SSID has 1 to 32 bytes"},
+        {{"add-ap", " "}, 1, "the SSID is empty"},
+        {{"add-ap", "New", "[Adapter x=]"}, 1, "'[Adapter x=]' is no Key=Value setting"},
+        {{"add-ap", "New", "; Channel=99"}, 1, "'; Channel=99' is no Key=Value setting"},
         {{"remove-ap", "Nowhere"}, 1, "no network with the SSID Nowhere"},
         // A line break would add a network of its own to the state file.
         {{"key", "Home-WPA2", "pass phrase\n[Network Evil]\nSSID=Evil\nBSSID=02:00:00:00:00:09"},
@@ -162,6 +170,20 @@ TEST_F(Commands, StateAndLogEscapeControlCharactersOfSsids) {
         EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << text;
     }
     ::unsetenv("VANTORSIM_LOG");
+}
+
+// A network added by the tool with a C1 control sequence in its SSID (the CSI
+// in UTF-8, and as the one byte 0x9B) is shown escaped by "state".
+TEST_F(Commands, StateEscapesC1ControlsOfAnAddedSsid) {
+    const std::string ssid = "Evil\xC2\x9B"
+                             "2J\x9B"
+                             "31mNet";
+    ASSERT_EQ(Run({"add-ap", ssid}).exitCode, 0);
+    const auto state = Run({"state"});
+    ASSERT_EQ(state.exitCode, 0) << state.message;
+    EXPECT_NE(state.message.find("  Evil\\xC2\\x9B2J\\x9B31mNet  02:56:"), std::string::npos)
+        << state.message;
+    EXPECT_EQ(state.message.find('\x9B'), std::string::npos) << state.message;
 }
 
 // A writer that died between creating its temporary file and renaming it

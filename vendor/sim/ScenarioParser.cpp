@@ -14,7 +14,7 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(std::string& error) : error_(error) {}
+    explicit Parser(ScenarioFault& fault) : fault_(fault) {}
 
     std::optional<World> Run(std::string_view text) {
         std::istringstream in{std::string(text)};
@@ -49,11 +49,16 @@ private:
     enum class Section { None, World, Adapter, Network, Certificate, Station, State };
 
     std::nullopt_t Fail(const std::string& what) {
-        error_ = "line " + std::to_string(line_) + ": " + what;
+        fault_ = {line_, std::string(), what};
         return std::nullopt;
     }
     bool Failed(const std::string& what) {
         Fail(what);
+        return false;
+    }
+    // A fault of a section as a whole, found once it is read.
+    bool SectionFails(const std::string& section, const std::string& what) {
+        fault_ = {0, section, what};
         return false;
     }
 
@@ -404,63 +409,54 @@ private:
         for (std::size_t i = 0; i < world_.adapters.size(); ++i) {
             const SimAdapter& a = world_.adapters[i];
             if (a.hwid.empty() || a.mac == Mac{}) {
-                error_ = "[Adapter " + a.id + "] needs HWID and MAC";
-                return false;
+                return SectionFails("[Adapter " + a.id + "]", "needs HWID and MAC");
             }
             for (std::size_t j = 0; j < i; ++j) {
                 if (SameTextAscii(world_.adapters[j].hwid, a.hwid)) {
-                    error_ = "[Adapter " + a.id + "] repeats the HWID of [Adapter " +
-                             world_.adapters[j].id + "]";
-                    return false;
+                    return SectionFails("[Adapter " + a.id + "]", "repeats the HWID of [Adapter " +
+                                                                      world_.adapters[j].id + "]");
                 }
             }
         }
         for (const SimNetwork& n : world_.networks) {
-            const std::string where = "[Network " + n.id + "] ";
+            const std::string where = "[Network " + n.id + "]";
             if (n.ssid.empty() || n.bssid == Mac{}) {
-                error_ = where + "needs SSID and BSSID";
-                return false;
+                return SectionFails(where, "needs SSID and BSSID");
             }
             if ((n.networkType == 2) == Is24GHzChannel(n.channel)) {
-                error_ = where + "Band does not fit the channel";
-                return false;
+                return SectionFails(where, "Band does not fit the channel");
             }
             const SecurityGroup g = GroupOf(n.security);
             const bool hasWep = std::any_of(n.wepKeys.begin(), n.wepKeys.end(),
                                             [](const std::string& k) { return !k.empty(); });
             if (g == SecurityGroup::WEP && !hasWep) {
-                error_ = where + "WEP needs WEPKey1 to WEPKey4 or WEPPassPhrase";
-                return false;
+                return SectionFails(where, "WEP needs WEPKey1 to WEPKey4 or WEPPassPhrase");
             }
             if ((g == SecurityGroup::WPAPSK || g == SecurityGroup::WPA2PSK ||
                  g == SecurityGroup::MixedPSK) &&
                 n.passPhrase.empty()) {
-                error_ = where + "a pre-shared key network needs PassPhrase";
-                return false;
+                return SectionFails(where, "a pre-shared key network needs PassPhrase");
             }
             if ((g == SecurityGroup::WPA8021x || g == SecurityGroup::WPA2_8021x ||
                  g == SecurityGroup::Mixed8021x) &&
                 n.users.empty() && n.clientCertIssuer.empty()) {
-                error_ = where + "an 802.1x network needs User or ClientCertIssuer";
-                return false;
+                return SectionFails(where, "an 802.1x network needs User or ClientCertIssuer");
             }
         }
         for (const SimCertificate& c : world_.certificates) {
             if (c.name.empty()) {
-                error_ = "[Certificate " + c.id + "] needs Name";
-                return false;
+                return SectionFails("[Certificate " + c.id + "]", "needs Name");
             }
         }
         for (const SimStation& s : world_.stations) {
             if (s.mac == Mac{}) {
-                error_ = "[Station " + s.id + "] needs MAC";
-                return false;
+                return SectionFails("[Station " + s.id + "]", "needs MAC");
             }
         }
         return true;
     }
 
-    std::string& error_;
+    ScenarioFault& fault_;
     World world_;
     Section section_ = Section::None;
     std::string name_;
@@ -473,9 +469,21 @@ private:
 
 } // namespace
 
-std::optional<World> ParseWorld(std::string_view text, std::string& error) {
-    Parser parser(error);
+std::string ScenarioFault::Text() const {
+    return line > 0 ? "line " + std::to_string(line) + ": " + what : section + " " + what;
+}
+
+std::optional<World> ParseWorld(std::string_view text, ScenarioFault& fault) {
+    Parser parser(fault);
     return parser.Run(text);
+}
+
+std::optional<World> ParseWorld(std::string_view text, std::string& error) {
+    ScenarioFault fault;
+    auto world = ParseWorld(text, fault);
+    if (!world)
+        error = fault.Text();
+    return world;
 }
 
 } // namespace vantorsim

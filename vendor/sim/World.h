@@ -94,8 +94,19 @@ struct World {
     SimNetwork* FindNetwork(std::string_view ssid);
 };
 
-// Reads a scenario or state text. On failure, error names the line and what
-// is wrong, and nothing is returned.
+// What is wrong with a scenario or state text: the line (counted from 1), or
+// 0 with the section (as "[Network n]") when the section as a whole is wrong.
+struct ScenarioFault {
+    int line = 0;
+    std::string section;
+    std::string what;
+    // "line 4: what", or "[Network n] what".
+    std::string Text() const;
+};
+
+// Reads a scenario or state text. On failure, fault (or error, its text) says
+// where and what is wrong, and nothing is returned.
+std::optional<World> ParseWorld(std::string_view text, ScenarioFault& fault);
 std::optional<World> ParseWorld(std::string_view text, std::string& error);
 // The text form of a world (the [State] section included).
 std::string SerializeWorld(const World& world);

@@ -132,6 +132,50 @@ bool ChangeKey(SimNetwork& n, const std::string& key, std::string& error) {
     return false;
 }
 
+// The network of "add-ap SSID Key=Value ...", read as a scenario's
+// [Network] section made of the arguments, one line each. A fault names the
+// argument that holds it (the SSID for the network as a whole), never a line
+// of that section, which the user did not write.
+std::optional<SimNetwork> NetworkFromArguments(const std::vector<std::string>& args,
+                                               std::string& error) {
+    const std::string& ssid = args[1];
+    if (Trim(ssid).empty()) {
+        error = "the SSID is empty";
+        return std::nullopt;
+    }
+    const std::uint64_t h = HashText(ssid);
+    const Mac bssid = {0x02,
+                       0x56,
+                       static_cast<std::uint8_t>(h),
+                       static_cast<std::uint8_t>(h >> 8),
+                       static_cast<std::uint8_t>(h >> 16),
+                       static_cast<std::uint8_t>(h >> 24)};
+    // Lines 1 to 3 come from the SSID, line 4 on from args[2] on.
+    constexpr int kFirstSettingLine = 4;
+    std::string text =
+        "[Network " + ssid + "]\nSSID=" + ssid + "\nBSSID=" + FormatMac(bssid) + "\n";
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        // A section header or a comment would be read as such, not as a
+        // setting of this network.
+        const std::string setting = Trim(args[i]);
+        if (setting.find('=') == std::string::npos || setting.front() == '=' ||
+            setting.front() == '[' || setting.front() == ';' || setting.front() == '#') {
+            error = "'" + args[i] + "' is no Key=Value setting";
+            return std::nullopt;
+        }
+        text += args[i] + "\n";
+    }
+    ScenarioFault fault;
+    const auto parsed = ParseWorld(text, fault);
+    if (!parsed) {
+        const std::size_t argument =
+            fault.line >= kFirstSettingLine ? static_cast<std::size_t>(fault.line - 2) : 1;
+        error = args[argument] + ": " + fault.what;
+        return std::nullopt;
+    }
+    return parsed->networks.front();
+}
+
 CommandResult Modify(StateStore& store, const std::function<bool(World&, std::string&)>& edit,
                      const std::string& done, Notice notice) {
     std::string error;
@@ -280,35 +324,17 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
         if (args.size() < 2) {
             return Usage("add-ap takes an SSID and optional Key=Value settings");
         }
-        const std::string& ssid = args[1];
-        const std::uint64_t h = HashText(ssid);
-        const Mac bssid = {0x02,
-                           0x56,
-                           static_cast<std::uint8_t>(h),
-                           static_cast<std::uint8_t>(h >> 8),
-                           static_cast<std::uint8_t>(h >> 16),
-                           static_cast<std::uint8_t>(h >> 24)};
-        std::string text =
-            "[Network " + ssid + "]\nSSID=" + ssid + "\nBSSID=" + FormatMac(bssid) + "\n";
-        for (std::size_t i = 2; i < args.size(); ++i) {
-            if (args[i].find('=') == std::string::npos) {
-                return Refused("'" + args[i] + "' is no Key=Value setting");
-            }
-            text += args[i] + "\n";
+        const auto network = NetworkFromArguments(args, error);
+        if (!network) {
+            return Refused(error);
         }
-        std::string parseError;
-        const auto parsed = ParseWorld(text, parseError);
-        if (!parsed || parsed->networks.size() != 1) {
-            return Refused("add-ap: " + parseError);
-        }
-        const SimNetwork network = parsed->networks.front();
         return Modify(
             store,
             [&](World& w, std::string&) {
-                w.networks.push_back(network);
+                w.networks.push_back(*network);
                 return true;
             },
-            "added " + ssid, Notice::None);
+            "added " + args[1], Notice::None);
     }
     if (command == "remove-ap") {
         if (!wants(1)) {

@@ -3,13 +3,15 @@
 
 #include "vendor/tool/Commands.h"
 
+#include "platform/TextEscape.h"
+
 #ifdef VANTORSIM_HAVE_BROADCAST
 #include "platform/Broadcast.h"
-#include "platform/TextEscape.h"
 #include "platform/UserDirs.h"
 #include "platform/WinTypes.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -26,6 +28,23 @@ std::string ProgramFolder() {
     const std::string exe(path, static_cast<std::size_t>(n));
     const std::size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+// Writes text as lines (a last line without its line end gets one), each
+// with its control characters shown as \xNN: messages echo arguments, paths
+// and world texts.
+void PrintLines(std::FILE* to, const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size() || start == 0) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::fprintf(to, "%s\n", platform::EscapeControls(text.substr(start, end - start)).c_str());
+        start = end + 1;
+    }
+}
+
+// Every message on standard error starts with the tool's name.
+void PrintError(const std::string& text) {
+    PrintLines(stderr, "vantorsim: " + text);
 }
 
 #ifdef VANTORSIM_HAVE_BROADCAST
@@ -61,7 +80,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--channel" && args.empty()) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "--channel needs a name\n%s", vantorsim::UsageText().c_str());
+                PrintError("--channel needs a name\n" + vantorsim::UsageText());
                 return 2;
             }
             channel = argv[++i];
@@ -74,8 +93,7 @@ int main(int argc, char** argv) {
     }
 #ifdef VANTORSIM_HAVE_BROADCAST
     if (!platform::IsValidObjectName(channel)) {
-        std::fprintf(stderr, "vantorsim: the channel name '%s' is not valid\n",
-                     platform::EscapeControls(channel).c_str());
+        PrintError("the channel name '" + channel + "' is not valid");
         return 1;
     }
 #endif
@@ -83,27 +101,26 @@ int main(int argc, char** argv) {
     std::string error;
     const auto statePath = vantorsim::StatePath(error);
     if (!statePath) {
-        std::fprintf(stderr, "vantorsim: %s\n", error.c_str());
+        PrintError(error);
         return 1;
     }
     vantorsim::StateStore store(*statePath, vantorsim::ScenarioPath(ProgramFolder()));
     const vantorsim::CommandResult result = vantorsim::RunCommand(store, args);
     if (result.exitCode != 0) {
-        std::fprintf(stderr, "vantorsim: %s\n", result.message.c_str());
+        PrintError(result.message);
         return result.exitCode;
     }
-    std::printf("%s\n", result.message.c_str());
+    PrintLines(stdout, result.message);
     if (result.notice != vantorsim::Notice::None) {
 #ifdef VANTORSIM_HAVE_BROADCAST
         const int reached = SendNotice(channel, result.notice);
         if (reached < 0) {
-            std::fprintf(stderr, "vantorsim: the notice could not be sent on channel %s\n",
-                         channel.c_str());
+            PrintError("the notice could not be sent on channel " + channel);
         } else {
             std::printf("notice sent to %d running instance%s\n", reached, reached == 1 ? "" : "s");
         }
 #else
-        std::fprintf(stderr, "vantorsim: built without the broadcast channel; no notice sent\n");
+        PrintError("built without the broadcast channel; no notice sent");
 #endif
     }
     return 0;
