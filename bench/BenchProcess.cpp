@@ -1,5 +1,7 @@
 #include "BenchProcess.h"
 
+#include "tests/support/StartProgram.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -19,35 +21,15 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace bench {
 
 namespace {
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& overrides,
-            posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (!overrides.count(entry.substr(0, entry.find('='))))
-            envText.push_back(entry);
-    }
-    for (const auto& [key, value] : overrides)
-        envText.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : envText)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argText{program};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : argText)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, program.c_str(), actions, nullptr, argv.data(), envp.data()) != 0)
+            const posix_spawn_file_actions_t* actions = nullptr) {
+    const pid_t pid = testsupport::StartWithEnvironment(program, args, overrides, actions);
+    if (pid < 0)
         throw std::runtime_error("cannot start " + program);
     return pid;
 }

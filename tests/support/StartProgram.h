@@ -1,6 +1,6 @@
 #pragma once
 // Starting a program with some environment variables set, without a test
-// framework (benchmarks use it too).
+// framework: the tests and the benchmarks start their programs through it.
 
 #include <map>
 #include <spawn.h>
@@ -10,10 +10,12 @@
 
 namespace testsupport {
 
-// Starts program with args, in this process's environment with overrides
-// set; -1 when it cannot be started.
+// Starts program (searched in PATH when its name holds no '/') with args, in
+// this process's environment with overrides set, with the file actions of
+// actions when given; -1 when it cannot be started.
 inline pid_t StartWithEnvironment(const std::string& program, std::vector<std::string> args,
-                                  const std::map<std::string, std::string>& overrides) {
+                                  const std::map<std::string, std::string>& overrides,
+                                  const posix_spawn_file_actions_t* actions = nullptr) {
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -32,7 +34,7 @@ inline pid_t StartWithEnvironment(const std::string& program, std::vector<std::s
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid, path.c_str(), actions, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     return pid;
 }

@@ -80,10 +80,10 @@ TEST_F(Dot11Page, EachMethodShowsItsRows) {
     }
     // The method list follows the settings of the security type.
     Enter(stRADIUS);
-    EXPECT_EQ(ItemData(page->CmbAuthen), (std::vector<int>{eapTLS, eapPEAP, eapTTLS, eapLEAP}));
+    EXPECT_EQ(ItemValues(page->CmbAuthen), (std::vector<int>{eapTLS, eapPEAP, eapTTLS, eapLEAP}));
     Settings("[Setting]\nEnWPA_TLS=0\nEnWPA_TTLS=0\n");
     Enter(stWPA2);
-    EXPECT_EQ(ItemData(page->CmbAuthen), (std::vector<int>{eapPEAP}));
+    EXPECT_EQ(ItemValues(page->CmbAuthen), (std::vector<int>{eapPEAP}));
 }
 
 TEST_F(Dot11Page, NextTestsWhatTheMethodNeedsInOrder) {
@@ -164,7 +164,7 @@ TEST_F(Dot11Page, WhatNextStoresPerSecurityType) {
 
 TEST_F(Dot11Page, InnerMethodsAndTheirDefaults) {
     Enter(stWPA2, eapTTLS);
-    EXPECT_EQ(ItemData(page->CmbInner),
+    EXPECT_EQ(ItemValues(page->CmbInner),
               (std::vector<int>{ttlsPAP, ttlsCHAP, ttlsMSCHAP, ttlsMSCHAPv2}));
     EXPECT_EQ(SelectedData(page->CmbInner), ttlsMSCHAPv2);
     EXPECT_EQ(page->LbInner->Caption().str(), "TTLS Protocol:");
@@ -175,7 +175,7 @@ TEST_F(Dot11Page, InnerMethodsAndTheirDefaults) {
     Settings("[Setting]\nEnPEAP_MSCHAP=0\nEnPEAP_GTC=1\n");
     Enter(stWPA2, eapPEAP);
     EXPECT_EQ(page->LbInner->Caption().str(), "PEAP Inner EAP:");
-    EXPECT_EQ(ItemData(page->CmbInner), (std::vector<int>{peapGTC}));
+    EXPECT_EQ(ItemValues(page->CmbInner), (std::vector<int>{peapGTC}));
     page->EdtUser->SetText("alice");
     page->EdtPasswd->SetText("pw");
     ASSERT_TRUE(Next());

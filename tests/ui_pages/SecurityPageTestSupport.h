@@ -27,7 +27,8 @@ inline void CursorToEnd(TEdit* edit) {
     static_cast<QLineEdit*>(vcl::detail::WidgetOf(edit))->end(false);
 }
 
-inline std::vector<int> ItemData(TComboBox* combo) {
+// The values a combo box's items carry as their objects, in item order.
+inline std::vector<int> ItemValues(TComboBox* combo) {
     std::vector<int> data;
     for (int i = 0; i < combo->Items()->Count(); ++i)
         data.push_back(

@@ -119,12 +119,12 @@ TEST_F(WpaPskPage, AuthenticationModeFollowsNetworkTypeAndSecurity) {
 TEST_F(WpaPskPage, CipherListFollowsTheSettingsOnEveryEntry) {
     Settings("[Setting]\nEnableAES=0\n");
     Enter();
-    EXPECT_EQ(ItemData(page->CmbEncryp), (std::vector<int>{wcTKIP}));
+    EXPECT_EQ(ItemValues(page->CmbEncryp), (std::vector<int>{wcTKIP}));
     EXPECT_EQ(SelectedData(page->CmbEncryp), wcTKIP) << "the stored AES is not offered";
 
     Settings("[Setting]\nEnableTKIP=0\nEnableAES=0\n");
     Enter();
-    EXPECT_TRUE(ItemData(page->CmbEncryp).empty());
+    EXPECT_TRUE(ItemValues(page->CmbEncryp).empty());
     page->EdtPhrase->SetText("12345678");
     ASSERT_TRUE(Next());
     EXPECT_EQ(GlobalVar.EditProf.WPAEncryptionType, wcTKIP);
@@ -166,7 +166,7 @@ TEST_F(WpaPskPage, WithoutAnEngineTheCipherListIsEmpty) {
     GlobalVar.EditProf = WLProfile{};
     EXPECT_EQ(page->Adapter, nullptr) << "AP mode attaches nothing";
     page->EnterPage(nullptr, pdForward, 0);
-    EXPECT_TRUE(ItemData(page->CmbEncryp).empty());
+    EXPECT_TRUE(ItemValues(page->CmbEncryp).empty());
 }
 
 } // namespace
