@@ -2,14 +2,13 @@
 
 #include "core/ExePath.h"
 #include "core/Udebug.h"
-#include "platform/TextEscape.h"
 #include "service/LaunchMark.h"
 #include "service/PelvarSettings.h"
+#include "service/Report.h"
 #include "service/ShellApi.h"
 #include "vcl/SysUtils.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <system_error>
@@ -24,13 +23,6 @@ namespace {
 void ServiceController(DWORD code) {
     if (Pelvar != nullptr)
         Pelvar->Controller(code);
-}
-
-// The text names files and launchers from settings and the environment,
-// whose control characters are shown as the debug log shows them.
-void ReportFailure(const AnsiString& text) {
-    std::fprintf(stderr, "Pelvar: %s\n", platform::EscapeControls(text.str()).c_str());
-    std::fflush(stderr);
 }
 
 } // namespace
@@ -106,24 +98,24 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
     const AnsiString launcher = ExecutableFileName();
     if (const auto refusal = NestedLaunch(ownMark, launcher.str())) {
         DebugLog("Fail: started by a launcher: %s", ownMark);
-        ReportFailure("refusing to start \"" + file + "\": " + AnsiString(*refusal));
+        ReportOnStderr("refusing to start \"" + file + "\": " + AnsiString(*refusal));
         return false;
     }
 
     const AnsiString program = ProgramInServiceFolder(fileName);
     if (program.IsEmpty()) {
         DebugLog("Fail: not a program in the service folder: %s", fileName.c_str());
-        ReportFailure("refusing to start \"" + fileName +
-                      "\": ExecutableFileName must name a program inside the service's folder "
-                      "(a relative name without \"..\")");
+        ReportOnStderr("refusing to start \"" + fileName +
+                       "\": ExecutableFileName must name a program inside the service's folder "
+                       "(a relative name without \"..\")");
         return false;
     }
     const AnsiString path = folder + program;
     // Starting itself, the launcher would start copies without end.
     if (!launcher.IsEmpty() && SameFile(path.str(), launcher.str())) {
         DebugLog("Fail: the launcher itself: %s", path.c_str());
-        ReportFailure("refusing to start \"" + path +
-                      "\": ExecutableFileName names the launcher itself");
+        ReportOnStderr("refusing to start \"" + path +
+                       "\": ExecutableFileName names the launcher itself");
         return false;
     }
     // The program learns that a launcher started it: were it a launcher
@@ -137,8 +129,8 @@ bool LaunchUtility(const AnsiString& folder, const AnsiString& fileName,
     }
     const int error = errno;
     DebugLog("Fail: ShellExecute %d", static_cast<int>(result));
-    ReportFailure(AnsiString::Fmt("cannot start \"%s\": %s (ShellExecute %d)", path.c_str(),
-                                  std::generic_category().message(error).c_str(),
-                                  static_cast<int>(result)));
+    ReportOnStderr(AnsiString::Fmt("cannot start \"%s\": %s (ShellExecute %d)", path.c_str(),
+                                   std::generic_category().message(error).c_str(),
+                                   static_cast<int>(result)));
     return false;
 }

@@ -1,9 +1,9 @@
 #include "service/PelvarSettings.h"
 
 #include "core/Udebug.h"
+#include "service/Report.h"
 #include "vcl/IniFiles.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -15,7 +15,7 @@ TPelvarSettings ReadPelvarSettings(const AnsiString& settingsFile) {
     const AnsiString problem = ini.ReadProblem();
     if (!problem.IsEmpty()) {
         DebugLog("%s; default settings are used", problem.c_str());
-        std::fprintf(stderr, "Pelvar: %s; default settings are used.\n", problem.c_str());
+        ReportOnStderr(problem + "; default settings are used.");
         return settings;
     }
     try {
@@ -25,7 +25,7 @@ TPelvarSettings ReadPelvarSettings(const AnsiString& settingsFile) {
         settings.Parameter = ini.ReadString("Setting", "Parameter", settings.Parameter);
     } catch (const std::exception& failure) {
         DebugLog("Settings: %s; default settings are used", failure.what());
-        std::fprintf(stderr, "Pelvar: %s; default settings are used.\n", failure.what());
+        ReportOnStderr(AnsiString(failure.what()) + "; default settings are used.");
         return TPelvarSettings{"XKM770Q", "VantorCfg.exe", "/Service"};
     }
     return settings;

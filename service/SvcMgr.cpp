@@ -1,5 +1,6 @@
 #include "service/SvcMgr.h"
 
+#include "platform/TextEscape.h"
 #include "service/PelvarSettings.h"
 #include "service/UserUnit.h"
 
@@ -94,7 +95,9 @@ void TServiceApplication::ShowException(const Exception& error) const {
     const AnsiString program = ExtractFileName(exeName_);
     const AnsiString text =
         error.Message().IsEmpty() ? AnsiString(error.ClassName()) : error.Message();
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), text.c_str());
+    // Names from the settings file or the command line may hold control
+    // characters: they are shown as the debug log shows them.
+    std::fprintf(stderr, "%s\n", platform::EscapeControls((program + ": " + text).str()).c_str());
     std::fflush(stderr);
 }
 

@@ -286,12 +286,22 @@ TEST_F(PelvarProgramTest, NestedLauncherLogsTheMarkItGot) {
                   std::to_string(second.st_ino) + ":" + service + "/Pelvar\r\n");
 }
 
+// The name is shown as the log shows texts: a C1 control written by hand
+// into the settings file does not steer the terminal.
 TEST_F(PelvarProgramTest, InvalidShortNameEndsTheProgramBeforeAnyLaunch) {
     WriteRecorder(service + "/VantorCfg.exe");
-    WriteFile(service + "/Pelvar.bin", "[Product]\nDevShortName=XK M\n");
-    Start({});
-    EXPECT_EQ(WaitExit(), 1);
-    EXPECT_EQ(ReadFile(dir / "err"), "Pelvar: \"Pelva_XK M\" is not a valid component name\n");
+    const std::pair<std::string, std::string> cases[] = {{"XK M", "XK M"},
+                                                         {"XK\x9B"
+                                                          "2J\xC2\x9B"
+                                                          "1m",
+                                                          "XK\\x9B2J\\xC2\\x9B1m"}};
+    for (const auto& [name, shown] : cases) {
+        WriteFile(service + "/Pelvar.bin", "[Product]\nDevShortName=" + name + "\n");
+        Start({});
+        EXPECT_EQ(WaitExit(), 1);
+        EXPECT_EQ(ReadFile(dir / "err"),
+                  "Pelvar: \"Pelva_" + shown + "\" is not a valid component name\n");
+    }
     EXPECT_FALSE(std::filesystem::exists(service + "/record"));
 }
 
