@@ -143,13 +143,13 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
 // "state" nor the library's log raw: they are shown as the debug log shows
 // them.
 TEST_F(Commands, StateAndLogEscapeControlCharactersOfSsids) {
-    UseScenario(std::string(kAdapter) +
-                "[Network e]\nSSID=Evil\x1B[2J\tNet\x7F\nBSSID=02:00:00:00:00:01\nSignal=-99\n");
+    UseScenario(std::string(kAdapter) + "[Network e]\nSSID=Evil\x1B[2J\tNet\x7F\xC2\x9B"
+                                        "1m\nBSSID=02:00:00:00:00:01\nSignal=-99\n");
     const std::string log = dir_ / "sim.log";
     ::setenv("VANTORSIM_LOG", log.c_str(), 1);
     const auto state = Run({"state"});
     ASSERT_EQ(state.exitCode, 0) << state.message;
-    EXPECT_NE(state.message.find("  Evil\\x1B[2J\\x09Net\\x7F  02:00:00:00:00:01"),
+    EXPECT_NE(state.message.find("  Evil\\x1B[2J\\x09Net\\x7F\\xC2\\x9B1m  02:00:00:00:00:01"),
               std::string::npos)
         << state.message;
 
@@ -158,16 +158,18 @@ TEST_F(Commands, StateAndLogEscapeControlCharactersOfSsids) {
     WLProfile p{};
     p.NetworkMode = Ndis802_11Infrastructure;
     p.ABGMode = wmABG;
-    std::strcpy(p.Ssid1, "Evil\x1B[2J\tNet\x7F");
+    std::strcpy(p.Ssid1, "Evil\x1B[2J\tNet\x7F\xC2\x9B"
+                         "1m");
     WLStatus status{};
     lib_.VantorWL_WLProfileToWLStatus(&p, &status);
     std::int32_t linked = 0;
     lib_.VantorWL_SetWLANStatus(&linked, &status);
     const std::string text = ReadText(log);
-    EXPECT_NE(text.find("no link to 'Evil\\x1B[2J\\x09Net\\x7F'"), std::string::npos) << text;
+    EXPECT_NE(text.find("no link to 'Evil\\x1B[2J\\x09Net\\x7F\\xC2\\x9B1m'"), std::string::npos)
+        << text;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << text;
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F && byte != 0x9B)) << text;
     }
     ::unsetenv("VANTORSIM_LOG");
 }
