@@ -3,18 +3,18 @@
 // the utility running, and the install switches.
 
 #include "ServiceTestSupport.h"
+#include "tests/support/StartProgram.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace service_test;
 using ::testing::HasSubstr;
@@ -46,27 +46,17 @@ protected:
 
     // Starts the launcher with args and extra environment; its output goes
     // to "out" and "err".
-    void Start(std::vector<std::string> args, std::vector<std::string> env = {}) {
-        std::vector<std::string> words{service + "/Pelvar"};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        for (char** e = environ; *e != nullptr; ++e)
-            env.emplace_back(*e); // later duplicates lose: the overrides come first
-        std::vector<char*> envp;
-        for (std::string& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
+    void Start(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        pid_ =
+            testsupport::StartWithEnvironment(service + "/Pelvar", std::move(args), env, &actions);
         posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(pid_, 0);
     }
     // The exit code, or -1 when the program did not end within the bound.
     int WaitExit() {
@@ -155,7 +145,7 @@ TEST_F(PelvarProgramTest, AnEmptyOrMalformedMarkIsNoMark) {
         SCOPED_TRACE(c.value);
         std::filesystem::remove(service + "/record");
         WriteFile(service + "/Pelvar.Log", "");
-        Start({}, {"PELVAR_LAUNCHED=" + c.value});
+        Start({}, {{"PELVAR_LAUNCHED", c.value}});
         ASSERT_TRUE(WaitUntil([&] { return LogHas("Succ: ") || LogHas("Fail: "); }));
         if (LogHas("Succ: ")) {
             ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(service + "/record"); }));
@@ -177,7 +167,7 @@ TEST_F(PelvarProgramTest, RefusalShowsTheMarkEscaped) {
                                  "1m\x9B"
                                  "2J";
     const std::string shown = "/evil\\x1B]0;owned\\x07\\x1B[2J\\xC2\\x9B1m\\x9B2J";
-    Start({}, {"PELVAR_LAUNCHED=2:1:1:" + launcher});
+    Start({}, {{"PELVAR_LAUNCHED", "2:1:1:" + launcher}});
     ASSERT_TRUE(WaitUntil([&] { return LogHas("Fail: started by a launcher"); }));
     EXPECT_EQ(Stop(), 0);
     EXPECT_EQ(ReadFile(dir / "err"),
@@ -308,8 +298,8 @@ TEST_F(PelvarProgramTest, InvalidShortNameEndsTheProgramBeforeAnyLaunch) {
 TEST_F(PelvarProgramTest, InstallAndUninstallTheUsersUnit) {
     WriteFile(service + "/Pelvar.bin", "[Product]\nDevShortName=AB12\n");
     WriteFile(dir / "systemctl", "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/calls\"\n", 0755);
-    const std::vector<std::string> env{"XDG_CONFIG_HOME=" + (dir / "config"),
-                                       "PELVAR_SYSTEMCTL=" + (dir / "systemctl")};
+    const std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", dir / "config"},
+                                                 {"PELVAR_SYSTEMCTL", dir / "systemctl"}};
     const std::string unit = dir / "config/systemd/user/Pelva_AB12.service";
 
     Start({"/INSTALL", "/SILENT"}, env);
