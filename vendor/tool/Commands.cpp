@@ -169,7 +169,9 @@ std::optional<SimNetwork> NetworkFromArguments(const std::vector<std::string>& a
     const auto parsed = ParseWorld(text, fault);
     if (!parsed) {
         const std::size_t argument =
-            fault.line >= kFirstSettingLine ? static_cast<std::size_t>(fault.line - 2) : 1;
+            fault.line >= kFirstSettingLine
+                ? 2 + static_cast<std::size_t>(fault.line - kFirstSettingLine)
+                : 1;
         error = args[argument] + ": " + fault.what;
         return std::nullopt;
     }
