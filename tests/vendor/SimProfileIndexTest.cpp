@@ -67,6 +67,12 @@ std::vector<std::string> Names(ProfileStore& store) {
     }
 }
 
+ProfileIndex::Options Following(ProfileIndex::Notices notices) {
+    ProfileIndex::Options options;
+    options.notices = notices;
+    return options;
+}
+
 std::size_t LinesWith(const std::string& part) {
     std::size_t n = 0;
     for (const std::string& line : LoggedLines()) {
@@ -98,16 +104,25 @@ protected:
         return {};
     }
 
+    // mine_'s clocks run ahead of the system's by this much: moving them on
+    // makes the folder's stamp old enough to trust without waiting.
+    ProfileIndex::Options MineAhead() {
+        ProfileIndex::Options options = Following(GetParam());
+        options.clock.wall = [this] {
+            timespec now = ProfileIndex::SystemNow();
+            now.tv_sec += mineAheadSeconds_;
+            return now;
+        };
+        options.clock.elapsed = [this] {
+            return ProfileIndex::SystemElapsed() + mineAheadSeconds_ * 1'000'000'000;
+        };
+        return options;
+    }
+
     TempDir dir_;
-    // How far mine_'s clock runs ahead of the system's: moving it on makes
-    // the folder's stamp old enough to trust without waiting.
     std::int64_t mineAheadSeconds_ = 0;
-    ProfileStore mine_{GetParam(), [this] {
-                           timespec now = ProfileIndex::SystemNow();
-                           now.tv_sec += mineAheadSeconds_;
-                           return now;
-                       }};
-    ProfileStore other_{GetParam()};
+    ProfileStore mine_{MineAhead()};
+    ProfileStore other_{Following(GetParam())};
 };
 
 INSTANTIATE_TEST_SUITE_P(Notices, SimProfileIndex,
@@ -270,10 +285,12 @@ bool FinishesInTime(const std::function<void()>& body, const std::function<void(
 }
 
 // An entry named like a profile that is no profile file: what takes Cafe's
-// place.
+// place, and whether storing Cafe replaces it (a regular file that is no
+// profile) or is refused (anything else is not the store's to destroy).
 struct Foreign {
     const char* what;
     std::function<void(const fs::path&)> make;
+    bool replacedBySet = false;
 };
 
 TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLoggedOnce) {
@@ -289,7 +306,8 @@ TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLogge
              head.append(reinterpret_cast<const char*>(&length), 4);
              WriteText(f, head);
              fs::resize_file(f, std::uintmax_t{8} << 30);
-         }},
+         },
+         true},
         {"name one byte longer than the record's name field",
          [this](const fs::path& f) {
              std::string text = ReadText(FileOf("Next"));
@@ -298,7 +316,8 @@ TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLogge
              head.append(reinterpret_cast<const char*>(&length), 4);
              head += std::string(length, 'N') + text.substr(20 + 4);
              WriteText(f, head);
-         }},
+         },
+         true},
     };
     for (const Foreign& entry : foreign) {
         SCOPED_TRACE(entry.what);
@@ -315,32 +334,39 @@ TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLogge
 
         std::vector<std::string> first, second;
         WLProfile got{};
-        bool gotCafe = true, setCafe = true;
-        const bool finished = FinishesInTime(
+        bool gotCafe = true, setCafe = false;
+        const auto release = [&] {
+            // A writer lets a blocked open of the FIFO go on.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        };
+        ASSERT_TRUE(FinishesInTime(
             [&] {
                 first = Names(mine_);
                 second = Names(mine_);
                 gotCafe = mine_.Get("Cafe", got);
-                setCafe = mine_.Set("Cafe", WithSecret(3));
             },
-            [&] {
-                // A writer lets a blocked open of the FIFO go on.
-                const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    ::close(fd);
-                }
-            });
-        ASSERT_TRUE(finished) << "a listing, Get or Set blocked";
+            release))
+            << "a listing or Get blocked";
         EXPECT_EQ(first, std::vector<std::string>{"Next"});
         EXPECT_EQ(second, std::vector<std::string>{"Next"});
         EXPECT_FALSE(gotCafe);
-        EXPECT_FALSE(setCafe) << "an entry that is no profile file is not replaced";
-        EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << "kept on disk";
         EXPECT_EQ(LinesWith("not listed"), 1u) << "logged once while it stays as it is";
+        EXPECT_GE(LinesWith(file.filename().string()), 1u);
+        ASSERT_TRUE(FinishesInTime([&] { setCafe = mine_.Set("Cafe", WithSecret(3)); }, release))
+            << "a Set blocked";
+        EXPECT_EQ(setCafe, entry.replacedBySet);
+        if (entry.replacedBySet) {
+            EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Next", "Cafe"}));
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file))) << "kept on disk";
+            EXPECT_EQ(Names(mine_), std::vector<std::string>{"Next"});
+        }
         for (const std::string& line : LoggedLines()) {
             EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
         }
-        EXPECT_GE(LinesWith(file.filename().string()), 1u);
     }
 }
 
@@ -350,7 +376,7 @@ TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLogge
 TEST_P(SimProfileIndex, DataFolderReplacedByRenameIsFollowed) {
     ASSERT_TRUE(mine_.Set("Before", WithSecret(1)));
     EXPECT_EQ(Names(mine_), std::vector<std::string>{"Before"});
-    ProfileStore restored{GetParam()};
+    ProfileStore restored{Following(GetParam())};
     fs::create_directories(dir_.Path() / "restored");
     ASSERT_TRUE(restored.SetRoot(dir_ / "restored", "Quillon"));
     ASSERT_TRUE(restored.Set("Restored", WithSecret(2)));
@@ -383,13 +409,13 @@ TEST_P(SimProfileIndex, ProfileRewrittenInPlaceIsSeen) {
 
 // Without change notices, a folder whose time lies ahead of the clock (the
 // clock stepped back, files restored from a machine whose clock was ahead)
-// settles all the same: listing every name does not read the folder anew
-// for each.
+// settles all the same once its stamp has stood for a while: naming every
+// profile then lists the folder once, not once per name.
 TEST(SimProfileIndexStamp, FolderTimeInTheFutureSettles) {
     TempDir dir;
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     fs::create_directories(dir.Path() / "home");
-    ProfileStore writer{ProfileIndex::Notices::Ignore};
+    ProfileStore writer{Following(ProfileIndex::Notices::Ignore)};
     ASSERT_TRUE(writer.SetRoot(dir / "home", "Quillon"));
     constexpr int kCount = 40;
     for (int i = 0; i < kCount; ++i) {
@@ -405,11 +431,65 @@ TEST(SimProfileIndexStamp, FolderTimeInTheFutureSettles) {
     ahead[1] = ahead[0];
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), ahead, 0), 0);
 
-    ProfileStore reader{ProfileIndex::Notices::Ignore};
+    std::int64_t elapsed = 0;
+    ProfileIndex::Options options = Following(ProfileIndex::Notices::Ignore);
+    options.clock.elapsed = [&elapsed] { return elapsed; };
+    ProfileStore reader{options};
     ASSERT_TRUE(reader.SetRoot(dir / "home", "Quillon"));
     EXPECT_EQ(Names(reader).size(), std::size_t{kCount});
-    EXPECT_EQ(Names(reader).size(), std::size_t{kCount});
+    elapsed += 1'000'000'000;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint64_t before = reader.FolderListings();
+        EXPECT_EQ(Names(reader).size(), std::size_t{kCount});
+        EXPECT_LE(reader.FolderListings() - before, 2u) << "pass " << pass;
+    }
     EXPECT_EQ(reader.FilesOpened(), std::uint64_t{kCount}) << "each head once";
+    // Settled, it still sees a change.
+    ASSERT_TRUE(writer.Set("Late", WithSecret(2)));
+    EXPECT_EQ(reader.NameAt(kCount), "Late");
+}
+
+// A folder that cannot be listed (injected, so that it holds as root too):
+// the listing tells it, a new profile is not stored out of order, a stored
+// one is still replaced in its place, and afterwards the order is whole.
+TEST(SimProfileIndexStamp, FolderThatCannotBeListedStoresNothingOutOfOrder) {
+    TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    fs::create_directories(dir.Path() / "home");
+    LoggedLines().clear();
+    for (const auto notices : {ProfileIndex::Notices::Use, ProfileIndex::Notices::Ignore}) {
+        SCOPED_TRACE(notices == ProfileIndex::Notices::Use ? "notices" : "stamps");
+        fs::remove_all(dir.Path() / "home/profiles");
+        bool failing = false;
+        ProfileIndex::Options options = Following(notices);
+        options.lister = [&failing](const std::string& folder) {
+            return failing ? std::nullopt : ProfileIndex::ListFolder(folder);
+        };
+        ProfileStore store{options};
+        ASSERT_TRUE(store.SetRoot(dir / "home", "Quillon"));
+        ASSERT_TRUE(store.Set("First", WithSecret(1)));
+        ASSERT_TRUE(store.Set("Second", WithSecret(2)));
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"First", "Second"}));
+        EXPECT_TRUE(store.ReadCompletely());
+
+        failing = true;
+        ASSERT_TRUE(fs::exists(dir.Path() / "home/profiles")); // a change for the watch
+        fs::permissions(dir.Path() / "home/profiles", fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
+            fs::permissions(entry.path(), fs::perms::owner_all); // the folder's own change
+        }
+        EXPECT_EQ(store.NameAt(0), std::nullopt);
+        EXPECT_FALSE(store.ReadCompletely());
+        EXPECT_FALSE(store.Set("Third", WithSecret(3))) << "its place is unknown";
+        EXPECT_TRUE(store.Set("FIRST", WithSecret(4))) << "replaced in its own place";
+        EXPECT_GE(LinesWith("cannot be listed"), 1u);
+
+        failing = false;
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"FIRST", "Second"}));
+        EXPECT_TRUE(store.ReadCompletely());
+        ASSERT_TRUE(store.Set("Third", WithSecret(3)));
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"FIRST", "Second", "Third"}));
+    }
 }
 
 } // namespace

@@ -188,8 +188,12 @@ TEST_F(SimStore, OutputsStayInsideTheirBuffers) {
     lib_.VantorWL_IPDataToStr(address, reinterpret_cast<char*>(ip.data()));
     EXPECT_TRUE(intact(ip, kIPTextSize));
 
+    // A name longer than the record's name field is refused: it would never
+    // list. The longest one stored is named inside the buffer.
     const WLProfile p{};
-    const std::string longName(400, 'N');
+    EXPECT_EQ(lib_.VantorWL_SetWLProfile(std::string(400, 'N').c_str(), &p), 0);
+    EXPECT_EQ(lib_.VantorWL_SetWLProfile(std::string(65, 'N').c_str(), &p), 0);
+    const std::string longName(64, 'N');
     ASSERT_EQ(lib_.VantorWL_SetWLProfile(longName.c_str(), &p), 1);
     std::vector<std::uint8_t> name(kProfileNameBufferSize + 16, kCanary);
     ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(0, reinterpret_cast<char*>(name.data())), 1);
