@@ -405,6 +405,12 @@ TEST_P(SimProfileIndex, ProfileRewrittenInPlaceIsSeen) {
     text.replace(8, 8, reinterpret_cast<const char*>(&last), 8);
     std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << text; // same inode
     EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Next", "CAFE"}));
+
+    // In the middle of an enumeration too.
+    EXPECT_EQ(mine_.NameAt(0), "Next");
+    text.replace(20, 4, "cafe");
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << text;
+    EXPECT_EQ(mine_.NameAt(1), "cafe");
 }
 
 // Without change notices, a folder whose time lies ahead of the clock (the
