@@ -2,7 +2,8 @@
 // library on a private X server, with 16, 256, 1000 and 4000 profiles in the
 // library's store.
 //
-//   profile-start-bench [--sizes 16,256,1000,4000] [--runs N] [--timeout S] [--bin DIR]
+//   profile-start-bench [--sizes 16,256,1000,4000] [--ahead-sizes 1000] [--runs N]
+//                       [--timeout S] [--bin DIR]
 //
 // For each size the store is filled up to it (seed-profiles, not timed) and
 // the utility is started N times with a fresh settings file. Each run
@@ -19,8 +20,13 @@
 //    page with its first row selected.
 // A run that has not seen both within the timeout counts as "> timeout"; a
 // run slower than 10 s is not repeated.
+// Each of the ahead sizes that is one of the sizes gets a second row right
+// after its own: the library without the kernel's change notices (its test
+// switch VANTORSIM_NO_NOTICES, as on a system whose notices are unavailable)
+// and the profile folder's time a day ahead of the clock, the case in which
+// the library must still not list the folder anew for every name.
 // The table gives medians and the cost per profile added over the previous
-// size: about constant when the cost grows linearly.
+// size of the same kind: about constant when the cost grows linearly.
 
 #include "BenchProcess.h"
 #include "ProfileStartWorld.h"
@@ -52,6 +58,7 @@ constexpr int kRowX = 448, kRowY = 218;
 
 struct Options {
     std::vector<int> sizes = {16, 256, 1000, 4000};
+    std::vector<int> aheadSizes = {1000};
     int runs = 3;
     int timeoutSeconds = 120;
     std::string bin;
@@ -137,6 +144,7 @@ std::optional<double> MedianOf(const std::vector<double>& values) {
 
 struct Row {
     int size = 0;
+    bool ahead = false; // no change notices, folder time ahead of the clock
     double seedSeconds = 0;
     std::optional<double> mappedMs, listMs, listCpuMs, clickMs;
 };
@@ -171,22 +179,60 @@ void PrintTable(const std::vector<Row>& rows, int timeoutSeconds) {
     PrintLine({"profiles", "seeding", "window mapped", "list complete", "per profile",
                "CPU by then", "per profile", "click answered", "per profile"});
     PrintLine(std::vector<std::string>(9, std::string(14, '-')));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        const Row none;
-        const Row& p = i > 0 ? rows[i - 1] : none;
+    const Row none;
+    const Row* previous[2] = {&none, &none}; // of each kind
+    for (const Row& r : rows) {
+        const Row& p = *previous[r.ahead ? 1 : 0];
+        previous[r.ahead ? 1 : 0] = &r;
         char seeding[32];
         std::snprintf(seeding, sizeof seeding, "%.1f s", r.seedSeconds);
-        PrintLine(
-            {std::to_string(r.size), seeding, r.mappedMs ? Cell(r.mappedMs, timeoutSeconds) : "-",
-             Cell(r.listMs, timeoutSeconds), PerProfile(r.listMs, p.listMs, r.size, p.size),
-             r.listCpuMs ? Cell(r.listCpuMs, timeoutSeconds) : "-",
-             PerProfile(r.listCpuMs, p.listCpuMs, r.size, p.size), Cell(r.clickMs, timeoutSeconds),
-             PerProfile(r.clickMs, p.clickMs, r.size, p.size)});
+        PrintLine({std::to_string(r.size) + (r.ahead ? " *" : ""), seeding,
+                   r.mappedMs ? Cell(r.mappedMs, timeoutSeconds) : "-",
+                   Cell(r.listMs, timeoutSeconds), PerProfile(r.listMs, p.listMs, r.size, p.size),
+                   r.listCpuMs ? Cell(r.listCpuMs, timeoutSeconds) : "-",
+                   PerProfile(r.listCpuMs, p.listCpuMs, r.size, p.size),
+                   Cell(r.clickMs, timeoutSeconds),
+                   PerProfile(r.clickMs, p.clickMs, r.size, p.size)});
     }
     std::printf("(medians; \"CPU by then\": the utility's CPU time when the list was complete,\n"
                 "which the machine's load hardly changes; \"per profile\": the cost of each\n"
-                "profile added over the row above)\n");
+                "profile added over the previous row of its kind; *: no change notices and\n"
+                "the profile folder's time a day ahead of the clock)\n");
+}
+
+// Starts the utility options.runs times on the store as it is and fills the
+// row's medians.
+void MeasureRow(bench::XServer& x, bench::ProfileWorld& world, const Options& options, Row& row) {
+    const std::chrono::seconds timeout(options.timeoutSeconds);
+    std::vector<double> mapped, list, listCpu, click;
+    for (int i = 0; i < options.runs; ++i) {
+        if (row.ahead)
+            world.SetStoreTimeAhead(); // whatever the last run changed in the folder
+        const Run run = MeasureRun(x, world, row.size, timeout);
+        std::printf("  %d profiles%s, run %d: mapped %.0f ms, list %s, click %s\n", row.size,
+                    row.ahead ? " (no notices, folder ahead)" : "", i + 1, run.mappedMs,
+                    Cell(run.listMs, options.timeoutSeconds).c_str(),
+                    Cell(run.clickMs, options.timeoutSeconds).c_str());
+        std::fflush(stdout);
+        if (run.mappedMs > 0)
+            mapped.push_back(run.mappedMs);
+        // A run that timed out makes the size "> timeout": nothing to repeat.
+        if (!run.listMs || !run.clickMs) {
+            list.clear();
+            listCpu.clear();
+            click.clear();
+            break;
+        }
+        list.push_back(*run.listMs);
+        listCpu.push_back(*run.listCpuMs);
+        click.push_back(*run.clickMs);
+        if (*run.clickMs > 10000)
+            break; // a freeze is plain from one run; repeating it would take minutes
+    }
+    row.mappedMs = MedianOf(mapped);
+    row.listMs = MedianOf(list);
+    row.listCpuMs = MedianOf(listCpu);
+    row.clickMs = MedianOf(click);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -194,7 +240,8 @@ Options ParseOptions(int argc, char** argv) {
     options.bin = std::filesystem::path(argv[0]).parent_path().string();
     auto usage = [&] {
         std::fprintf(stderr,
-                     "usage: %s [--sizes 16,256,1000,4000] [--runs N] [--timeout S] [--bin DIR]\n",
+                     "usage: %s [--sizes 16,256,1000,4000] [--ahead-sizes 1000] [--runs N] "
+                     "[--timeout S] [--bin DIR]\n",
                      argv[0]);
         std::exit(2);
     };
@@ -203,15 +250,15 @@ Options ParseOptions(int argc, char** argv) {
         if (i + 1 >= argc)
             usage();
         const std::string value = argv[++i];
-        if (arg == "--sizes") {
-            options.sizes.clear();
+        if (arg == "--sizes" || arg == "--ahead-sizes") {
+            std::vector<int>& sizes = arg == "--sizes" ? options.sizes : options.aheadSizes;
+            sizes.clear();
             std::istringstream list(value);
             for (std::string item; std::getline(list, item, ',');) {
                 const int size = std::atoi(item.c_str());
-                if (size < 1 || size > 9999 ||
-                    (!options.sizes.empty() && size <= options.sizes.back()))
+                if (size < 1 || size > 9999 || (!sizes.empty() && size <= sizes.back()))
                     usage(); // growing sizes: the store is only ever added to
-                options.sizes.push_back(size);
+                sizes.push_back(size);
             }
         } else if (arg == "--runs") {
             options.runs = std::max(1, std::atoi(value.c_str()));
@@ -245,7 +292,6 @@ int main(int argc, char** argv) {
     bench::XServer x;
     const bench::SessionBus bus;
     bench::ProfileWorld world(options.bin, x.Display(), bus.Address());
-    const std::chrono::seconds timeout(options.timeoutSeconds);
     std::printf("Start-up with stored profiles on %s: %d runs a size, timeout %d s\n",
                 x.Display().c_str(), options.runs, options.timeoutSeconds);
     std::printf("Load average before: %s (%ld CPUs)\n", LoadAverage().c_str(),
@@ -261,33 +307,22 @@ int main(int argc, char** argv) {
             return 1;
         }
         row.seedSeconds = Ms(seedStart, Clock::now()) / 1000.0;
-        std::vector<double> mapped, list, listCpu, click;
-        for (int i = 0; i < options.runs; ++i) {
-            const Run run = MeasureRun(x, world, size, timeout);
-            std::printf("  %d profiles, run %d: mapped %.0f ms, list %s, click %s\n", size, i + 1,
-                        run.mappedMs, Cell(run.listMs, options.timeoutSeconds).c_str(),
-                        Cell(run.clickMs, options.timeoutSeconds).c_str());
-            std::fflush(stdout);
-            if (run.mappedMs > 0)
-                mapped.push_back(run.mappedMs);
-            // A run that timed out makes the size "> timeout": nothing to repeat.
-            if (!run.listMs || !run.clickMs) {
-                list.clear();
-                listCpu.clear();
-                click.clear();
-                break;
-            }
-            list.push_back(*run.listMs);
-            listCpu.push_back(*run.listCpuMs);
-            click.push_back(*run.clickMs);
-            if (*run.clickMs > 10000)
-                break; // a freeze is plain from one run; repeating it would take minutes
-        }
-        row.mappedMs = MedianOf(mapped);
-        row.listMs = MedianOf(list);
-        row.listCpuMs = MedianOf(listCpu);
-        row.clickMs = MedianOf(click);
+        MeasureRow(x, world, options, row);
         rows.push_back(row);
+        if (std::find(options.aheadSizes.begin(), options.aheadSizes.end(), size) !=
+            options.aheadSizes.end()) {
+            Row ahead;
+            ahead.size = size;
+            ahead.ahead = true;
+            world.SetNotices(false);
+            if (!world.SetStoreTimeAhead()) {
+                std::fprintf(stderr, "the profile folder's time cannot be set\n");
+                return 1;
+            }
+            MeasureRow(x, world, options, ahead);
+            world.SetNotices(true);
+            rows.push_back(ahead);
+        }
     }
     PrintTable(rows, options.timeoutSeconds);
     std::printf("Load average after: %s\n", LoadAverage().c_str());

@@ -1,10 +1,13 @@
 #include "ProfileStartWorld.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace bench {
 
@@ -54,6 +57,30 @@ bool ProfileWorld::SeedUpTo(int count) {
         return false;
     stored_ = count;
     return true;
+}
+
+void ProfileWorld::SetNotices(bool available) {
+    if (available)
+        environment_.erase("VANTORSIM_NO_NOTICES");
+    else
+        environment_["VANTORSIM_NO_NOTICES"] =
+            std::string(1, '1'); // a string: GCC 12 misreads a literal here
+}
+
+bool ProfileWorld::SetStoreTimeAhead() {
+    timespec ahead[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &ahead[0]);
+    ahead[0].tv_sec += 86400;
+    ahead[1] = ahead[0];
+    bool any = false;
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(folder_.Path()) / "home" / "profiles", error)) {
+        if (!entry.is_directory() || ::utimensat(AT_FDCWD, entry.path().c_str(), ahead, 0) != 0)
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 void ProfileWorld::FreshSettings() {

@@ -21,6 +21,12 @@ public:
 
     // Adds profiles to the store until it holds count of them.
     bool SeedUpTo(int count);
+    // Whether the library may use the kernel's change notices (off: as on a
+    // system whose notices are unavailable, through the library's test
+    // switch) and whether the profile folders' times lie a day ahead of the
+    // clock (the clock stepped back, a restore from a machine ahead).
+    void SetNotices(bool available);
+    bool SetStoreTimeAhead();
     // No settings file and an empty debug log, as before a first start.
     void FreshSettings();
     // Whether a debug log of the program holds text.

@@ -10,8 +10,10 @@
 #
 # With --profiles first it starts the real utility with the real simulated
 # library and 16, 256, 1000 and 4000 stored profiles, and times spawn to the
-# profile list complete and to a click answered; the options after it go to
-# profile-start-bench, for example --sizes 16,1000 --runs 1 --timeout 60.
+# profile list complete and to a click answered; 1000 profiles once more with
+# the library's change notices off and the profile folder's time ahead of the
+# clock. The options after it go to profile-start-bench, for example
+# --sizes 16,1000 --ahead-sizes 16,1000 --runs 1 --timeout 60.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup-deps.sh"

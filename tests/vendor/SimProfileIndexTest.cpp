@@ -8,7 +8,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vantorsim {
@@ -63,6 +67,12 @@ std::vector<std::string> Names(ProfileStore& store) {
     }
 }
 
+ProfileIndex::Options Following(ProfileIndex::Notices notices) {
+    ProfileIndex::Options options;
+    options.notices = notices;
+    return options;
+}
+
 std::size_t LinesWith(const std::string& part) {
     std::size_t n = 0;
     for (const std::string& line : LoggedLines()) {
@@ -94,16 +104,25 @@ protected:
         return {};
     }
 
+    // mine_'s clocks run ahead of the system's by this much: moving them on
+    // makes the folder's stamp old enough to trust without waiting.
+    ProfileIndex::Options MineAhead() {
+        ProfileIndex::Options options = Following(GetParam());
+        options.clock.wall = [this] {
+            timespec now = ProfileIndex::SystemNow();
+            now.tv_sec += mineAheadSeconds_;
+            return now;
+        };
+        options.clock.elapsed = [this] {
+            return ProfileIndex::SystemElapsed() + mineAheadSeconds_ * 1'000'000'000;
+        };
+        return options;
+    }
+
     TempDir dir_;
-    // How far mine_'s clock runs ahead of the system's: moving it on makes
-    // the folder's stamp old enough to trust without waiting.
     std::int64_t mineAheadSeconds_ = 0;
-    ProfileStore mine_{GetParam(), [this] {
-                           timespec now = ProfileIndex::SystemNow();
-                           now.tv_sec += mineAheadSeconds_;
-                           return now;
-                       }};
-    ProfileStore other_{GetParam()};
+    ProfileStore mine_{MineAhead()};
+    ProfileStore other_{Following(GetParam())};
 };
 
 INSTANTIATE_TEST_SUITE_P(Notices, SimProfileIndex,
@@ -243,6 +262,239 @@ TEST_P(SimProfileIndex, DamagedFileLosesOnlyWhatIsDamagedAndIsKeptAndLogged) {
             EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
             EXPECT_NE(line.find(file.filename().string()), std::string::npos) << line;
         }
+    }
+}
+
+} // namespace
+} // namespace simtest
+
+namespace simtest {
+namespace {
+
+// Runs body on a thread and waits a bounded time, so that a listing that
+// blocks fails the test instead of hanging it; release unblocks it until it ends.
+bool FinishesInTime(const std::function<void()>& body, const std::function<void()>& release) {
+    auto done = std::async(std::launch::async, body);
+    if (done.wait_for(std::chrono::seconds(60)) == std::future_status::ready) {
+        return true;
+    }
+    do {
+        release();
+    } while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
+    return false;
+}
+
+// An entry named like a profile that is no profile file: what takes Cafe's
+// place, and whether storing Cafe replaces it (a regular file that is no
+// profile) or is refused (anything else is not the store's to destroy).
+struct Foreign {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool replacedBySet = false;
+};
+
+TEST_P(SimProfileIndex, EntriesThatAreNoProfileFilesNeverBlockAndAreKeptAndLoggedOnce) {
+    const std::vector<Foreign> foreign = {
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"directory", [](const fs::path& f) { fs::create_directory(f); }},
+        {"symbolic link to a profile",
+         [this](const fs::path& f) { fs::create_symlink(FileOf("Next"), f); }},
+        {"sparse file claiming a 4 GiB name",
+         [](const fs::path& f) {
+             std::string head = std::string("VWLPRF02") + std::string(8, '\0');
+             const std::uint32_t length = 0xFFFFFF00u;
+             head.append(reinterpret_cast<const char*>(&length), 4);
+             WriteText(f, head);
+             fs::resize_file(f, std::uintmax_t{8} << 30);
+         },
+         true},
+        {"name one byte longer than the record's name field",
+         [this](const fs::path& f) {
+             std::string text = ReadText(FileOf("Next"));
+             const std::uint32_t length = sizeof(WLProfile::ProfileName);
+             std::string head = text.substr(0, 16);
+             head.append(reinterpret_cast<const char*>(&length), 4);
+             head += std::string(length, 'N') + text.substr(20 + 4);
+             WriteText(f, head);
+         },
+         true},
+    };
+    for (const Foreign& entry : foreign) {
+        SCOPED_TRACE(entry.what);
+        fs::remove_all(dir_.Path() / "home/profiles");
+        ASSERT_TRUE(mine_.SetRoot(dir_ / "home", "Quillon"));
+        ASSERT_TRUE(other_.SetRoot(dir_ / "home", "Quillon"));
+        ASSERT_TRUE(other_.Set("Cafe", WithSecret(1)));
+        ASSERT_TRUE(other_.Set("Next", WithSecret(2)));
+        const fs::path file = FileOf("Cafe");
+        fs::remove(file);
+        entry.make(file);
+        LoggedLines().clear();
+        mineAheadSeconds_ = 10;
+
+        std::vector<std::string> first, second;
+        WLProfile got{};
+        bool gotCafe = true, setCafe = false;
+        const auto release = [&] {
+            // A writer lets a blocked open of the FIFO go on.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        };
+        ASSERT_TRUE(FinishesInTime(
+            [&] {
+                first = Names(mine_);
+                second = Names(mine_);
+                gotCafe = mine_.Get("Cafe", got);
+            },
+            release))
+            << "a listing or Get blocked";
+        EXPECT_EQ(first, std::vector<std::string>{"Next"});
+        EXPECT_EQ(second, std::vector<std::string>{"Next"});
+        EXPECT_FALSE(gotCafe);
+        EXPECT_EQ(LinesWith("not listed"), 1u) << "logged once while it stays as it is";
+        EXPECT_GE(LinesWith(file.filename().string()), 1u);
+        ASSERT_TRUE(FinishesInTime([&] { setCafe = mine_.Set("Cafe", WithSecret(3)); }, release))
+            << "a Set blocked";
+        EXPECT_EQ(setCafe, entry.replacedBySet);
+        if (entry.replacedBySet) {
+            EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Next", "Cafe"}));
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file))) << "kept on disk";
+            EXPECT_EQ(Names(mine_), std::vector<std::string>{"Next"});
+        }
+        for (const std::string& line : LoggedLines()) {
+            EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
+        }
+    }
+}
+
+// The data folder swapped for another by renaming it (a restore from a
+// backup, a sync tool): the running process lists what the path now holds,
+// its own new profile included.
+TEST_P(SimProfileIndex, DataFolderReplacedByRenameIsFollowed) {
+    ASSERT_TRUE(mine_.Set("Before", WithSecret(1)));
+    EXPECT_EQ(Names(mine_), std::vector<std::string>{"Before"});
+    ProfileStore restored{Following(GetParam())};
+    fs::create_directories(dir_.Path() / "restored");
+    ASSERT_TRUE(restored.SetRoot(dir_ / "restored", "Quillon"));
+    ASSERT_TRUE(restored.Set("Restored", WithSecret(2)));
+
+    fs::rename(dir_.Path() / "home", dir_.Path() / "home-old");
+    fs::rename(dir_.Path() / "restored", dir_.Path() / "home");
+    mineAheadSeconds_ = 10;
+    EXPECT_EQ(Names(mine_), std::vector<std::string>{"Restored"});
+    ASSERT_TRUE(mine_.Set("Mine", WithSecret(3)));
+    EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Restored", "Mine"}));
+    EXPECT_EQ(Names(other_), (std::vector<std::string>{"Restored", "Mine"}));
+}
+
+// Another process rewrites a profile file in place, so the folder keeps its
+// stamp: the new spelling and place are listed.
+TEST_P(SimProfileIndex, ProfileRewrittenInPlaceIsSeen) {
+    ASSERT_TRUE(other_.Set("Cafe", WithSecret(1)));
+    ASSERT_TRUE(other_.Set("Next", WithSecret(2)));
+    mineAheadSeconds_ = 10;
+    EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Cafe", "Next"}));
+
+    const fs::path file = FileOf("Cafe");
+    std::string text = ReadText(file);
+    text.replace(20, 4, "CAFE");
+    const std::uint64_t last = 99;
+    text.replace(8, 8, reinterpret_cast<const char*>(&last), 8);
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << text; // same inode
+    EXPECT_EQ(Names(mine_), (std::vector<std::string>{"Next", "CAFE"}));
+
+    // In the middle of an enumeration too.
+    EXPECT_EQ(mine_.NameAt(0), "Next");
+    text.replace(20, 4, "cafe");
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << text;
+    EXPECT_EQ(mine_.NameAt(1), "cafe");
+}
+
+// Without change notices, a folder whose time lies ahead of the clock (the
+// clock stepped back, files restored from a machine whose clock was ahead)
+// settles all the same once its stamp has stood for a while: naming every
+// profile then lists the folder once, not once per name.
+TEST(SimProfileIndexStamp, FolderTimeInTheFutureSettles) {
+    TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    fs::create_directories(dir.Path() / "home");
+    ProfileStore writer{Following(ProfileIndex::Notices::Ignore)};
+    ASSERT_TRUE(writer.SetRoot(dir / "home", "Quillon"));
+    constexpr int kCount = 40;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_TRUE(writer.Set("Site " + std::to_string(i), WithSecret(1)));
+    }
+    fs::path folder;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
+        folder = entry.path();
+    }
+    timespec ahead[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &ahead[0]);
+    ahead[0].tv_sec += 86400;
+    ahead[1] = ahead[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), ahead, 0), 0);
+
+    std::int64_t elapsed = 0;
+    ProfileIndex::Options options = Following(ProfileIndex::Notices::Ignore);
+    options.clock.elapsed = [&elapsed] { return elapsed; };
+    ProfileStore reader{options};
+    ASSERT_TRUE(reader.SetRoot(dir / "home", "Quillon"));
+    EXPECT_EQ(Names(reader).size(), std::size_t{kCount});
+    elapsed += 1'000'000'000;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint64_t before = reader.FolderListings();
+        EXPECT_EQ(Names(reader).size(), std::size_t{kCount});
+        EXPECT_LE(reader.FolderListings() - before, 2u) << "pass " << pass;
+    }
+    EXPECT_EQ(reader.FilesOpened(), std::uint64_t{kCount}) << "each head once";
+    // Settled, it still sees a change.
+    ASSERT_TRUE(writer.Set("Late", WithSecret(2)));
+    EXPECT_EQ(reader.NameAt(kCount), "Late");
+}
+
+// A folder that cannot be listed (injected, so that it holds as root too):
+// the listing tells it, a new profile is not stored out of order, a stored
+// one is still replaced in its place, and afterwards the order is whole.
+TEST(SimProfileIndexStamp, FolderThatCannotBeListedStoresNothingOutOfOrder) {
+    TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    fs::create_directories(dir.Path() / "home");
+    LoggedLines().clear();
+    for (const auto notices : {ProfileIndex::Notices::Use, ProfileIndex::Notices::Ignore}) {
+        SCOPED_TRACE(notices == ProfileIndex::Notices::Use ? "notices" : "stamps");
+        fs::remove_all(dir.Path() / "home/profiles");
+        bool failing = false;
+        ProfileIndex::Options options = Following(notices);
+        options.lister = [&failing](const std::string& folder) {
+            return failing ? std::nullopt : ProfileIndex::ListFolder(folder);
+        };
+        ProfileStore store{options};
+        ASSERT_TRUE(store.SetRoot(dir / "home", "Quillon"));
+        ASSERT_TRUE(store.Set("First", WithSecret(1)));
+        ASSERT_TRUE(store.Set("Second", WithSecret(2)));
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"First", "Second"}));
+        EXPECT_TRUE(store.ReadCompletely());
+
+        failing = true;
+        ASSERT_TRUE(fs::exists(dir.Path() / "home/profiles")); // a change for the watch
+        fs::permissions(dir.Path() / "home/profiles", fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
+            fs::permissions(entry.path(), fs::perms::owner_all); // the folder's own change
+        }
+        EXPECT_EQ(store.NameAt(0), std::nullopt);
+        EXPECT_FALSE(store.ReadCompletely());
+        EXPECT_FALSE(store.Set("Third", WithSecret(3))) << "its place is unknown";
+        EXPECT_TRUE(store.Set("FIRST", WithSecret(4))) << "replaced in its own place";
+        EXPECT_GE(LinesWith("cannot be listed"), 1u);
+
+        failing = false;
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"FIRST", "Second"}));
+        EXPECT_TRUE(store.ReadCompletely());
+        ASSERT_TRUE(store.Set("Third", WithSecret(3)));
+        EXPECT_EQ(Names(store), (std::vector<std::string>{"FIRST", "Second", "Third"}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "SimTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -187,8 +188,12 @@ TEST_F(SimStore, OutputsStayInsideTheirBuffers) {
     lib_.VantorWL_IPDataToStr(address, reinterpret_cast<char*>(ip.data()));
     EXPECT_TRUE(intact(ip, kIPTextSize));
 
+    // A name longer than the record's name field is refused: it would never
+    // list. The longest one stored is named inside the buffer.
     const WLProfile p{};
-    const std::string longName(400, 'N');
+    EXPECT_EQ(lib_.VantorWL_SetWLProfile(std::string(400, 'N').c_str(), &p), 0);
+    EXPECT_EQ(lib_.VantorWL_SetWLProfile(std::string(65, 'N').c_str(), &p), 0);
+    const std::string longName(64, 'N');
     ASSERT_EQ(lib_.VantorWL_SetWLProfile(longName.c_str(), &p), 1);
     std::vector<std::uint8_t> name(kProfileNameBufferSize + 16, kCanary);
     ASSERT_EQ(lib_.VantorWL_EnumWLProfiles(0, reinterpret_cast<char*>(name.data())), 1);
@@ -336,6 +341,141 @@ TEST_F(SimStore, OverlapCheckerRecordsCallsTheLockShouldHaveKeptApart) {
     lib_.VantorSim_ResetOverlaps();
     EXPECT_EQ(lib_.VantorSim_GetOverlaps(text, sizeof text), 0);
     EXPECT_STREQ(text, "");
+}
+
+} // namespace
+} // namespace simtest
+
+namespace simtest {
+namespace {
+
+// The folder that holds the profiles of the root "Quillon".
+fs::path ProfileFolder(const TempDir& dir) {
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
+        return entry.path();
+    }
+    return {};
+}
+
+// Every name listed and how the listing ended: 0 when the store was read
+// completely, -1 when it could not be (and the name is then empty).
+std::pair<std::vector<std::string>, int> Listing(SimLibrary& lib) {
+    std::vector<std::string> names;
+    char name[kProfileNameBufferSize];
+    for (int i = 0;; ++i) {
+        std::memset(name, 'x', sizeof name);
+        const int answer = lib.VantorWL_EnumWLProfiles(i, name);
+        if (answer != 1) {
+            EXPECT_STREQ(name, "") << "after answer " << answer;
+            return {names, answer};
+        }
+        names.emplace_back(name);
+    }
+}
+
+// One profile file that does not read, and how to make it read again.
+struct Unreadable {
+    const char* what;
+    bool needsUser; // only an ordinary user is kept out by permissions
+    std::function<void(const fs::path&)> apply;
+};
+
+TEST_F(SimStore, ListingTellsAStoreThatCouldNotBeReadCompletelyFromItsEnd) {
+    Start();
+    const WLProfile p = Patterned(5);
+    for (const char* name : {"Home", "Office", "Cafe"}) {
+        ASSERT_EQ(lib_.VantorWL_SetWLProfile(name, &p), 1);
+    }
+    const std::vector<std::string> all = {"Home", "Office", "Cafe"};
+    EXPECT_EQ(Listing(lib_), std::make_pair(all, 0));
+    const fs::path folder = ProfileFolder(dir_);
+    fs::path office;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (ReadText(entry.path()).find("Office") != std::string::npos) {
+            office = entry.path();
+        }
+    }
+    const std::string kept = ReadText(office);
+    const std::vector<Unreadable> cases = {
+        {"mode 000", true, [](const fs::path& f) { fs::permissions(f, fs::perms::none); }},
+        {"emptied", false, [](const fs::path& f) { WriteText(f, ""); }},
+        {"damaged head", false, [](const fs::path& f) { WriteText(f, "VWLPRF9" + ReadText(f)); }},
+        {"directory in its place", false,
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         }},
+        {"symbolic link in its place", false,
+         [&](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink(dir_.Path() / "elsewhere.prf", f);
+         }},
+        {"FIFO in its place", false,
+         [](const fs::path& f) {
+             fs::remove(f);
+             ::mkfifo(f.c_str(), 0600);
+         }},
+    };
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsUser && ::geteuid() == 0) {
+            continue; // root reads any file whatever its mode (run as a user to see it)
+        }
+        c.apply(office);
+        EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{"Home", "Cafe"}, -1));
+        WLProfile got{};
+        EXPECT_EQ(lib_.VantorWL_GetWLProfile("Office", &got), 0);
+        // A new profile's place would be a guess: it is not stored.
+        EXPECT_EQ(lib_.VantorWL_SetWLProfile("New", &p), 0);
+        // Read again, as it was: the same order, the end of a complete store.
+        fs::remove_all(office);
+        WriteText(office, kept);
+        fs::permissions(office, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Listing(lib_), std::make_pair(all, 0));
+    }
+}
+
+// The profile folder cannot be listed: no read permission (as a user), or
+// something else in its place (as root too).
+TEST_F(SimStore, FolderThatCannotBeListedEndsTheListingWithMinusOne) {
+    Start();
+    const WLProfile p = Patterned(6);
+    for (const char* name : {"Home", "Office"}) {
+        ASSERT_EQ(lib_.VantorWL_SetWLProfile(name, &p), 1);
+    }
+    const std::vector<std::string> all = {"Home", "Office"};
+    const fs::path folder = ProfileFolder(dir_);
+    const std::vector<std::pair<const char*, fs::perms>> modes = {
+        {"mode 0300", fs::perms::owner_write | fs::perms::owner_exec},
+        {"mode 0000", fs::perms::none}};
+    for (const auto& [what, mode] : modes) {
+        SCOPED_TRACE(what);
+        if (::geteuid() == 0) {
+            GTEST_SKIP() << "root lists any folder whatever its mode; run as a user to see it";
+        }
+        fs::permissions(folder, mode);
+        EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{}, -1));
+        // Where a new profile would go is unknown: never out of order.
+        EXPECT_EQ(lib_.VantorWL_SetWLProfile("New", &p), 0);
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(Listing(lib_), std::make_pair(all, 0));
+    }
+}
+
+TEST_F(SimStore, FolderReplacedByAFileEndsTheListingWithMinusOne) {
+    Start();
+    const WLProfile p = Patterned(7);
+    ASSERT_EQ(lib_.VantorWL_SetWLProfile("Home", &p), 1);
+    const fs::path folder = ProfileFolder(dir_);
+    fs::rename(folder, dir_.Path() / "kept");
+    WriteText(folder, "not a folder");
+    EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{}, -1));
+    fs::remove(folder);
+    fs::rename(dir_.Path() / "kept", folder);
+    EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{"Home"}, 0));
+    // Removed altogether, the store holds nothing: a complete, empty listing.
+    fs::remove_all(folder);
+    EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{}, 0));
 }
 
 } // namespace

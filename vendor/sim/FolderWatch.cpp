@@ -9,10 +9,11 @@ namespace vantorsim {
 
 namespace {
 
-// Every change that adds, replaces, rewrites or removes an entry. Plain
-// writes are seen when the writer closes the file.
+// Every change that adds, replaces, rewrites or removes an entry, or changes
+// whether it can be read (its mode or owner). Plain writes are seen when the
+// writer closes the file.
 constexpr std::uint32_t kEntryChanges =
-    IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE;
+    IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB;
 // The folder itself went away, or notices were dropped.
 constexpr std::uint32_t kTrackLost =
     IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED | IN_Q_OVERFLOW;
@@ -63,7 +64,9 @@ FolderWatch::Changes FolderWatch::Take() {
             std::memcpy(&event, buffer + at, sizeof event);
             const char* name = buffer + at + sizeof event;
             at += sizeof event + event.len;
-            if (event.mask & kTrackLost) {
+            // A change of the folder's own mode may keep the folder from
+            // being listed, or let it be listed again.
+            if ((event.mask & kTrackLost) || event.len == 0) {
                 changes.lost = true;
             } else if (event.len > 0) {
                 changes.names.emplace_back(name, ::strnlen(name, event.len));

@@ -21,8 +21,9 @@ public:
     bool Active() const { return fd_ >= 0; }
 
     struct Changes {
-        std::vector<std::string> names; // entries created, written, moved or removed
-        bool lost = false; // the watch lost track (notices dropped, folder gone): list again
+        std::vector<std::string> names; // entries created, written, moved, removed or chmodded
+        bool lost = false;              // the watch lost track (notices dropped, folder gone or
+                                        // its mode changed): list again
     };
     // The changes noticed since the last call; lost once the watch is inactive.
     Changes Take();

@@ -4,12 +4,14 @@
 #include "vendor/sim/Simulator.h"
 #include "vendor/sim/StateStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vantorsim {
 
@@ -27,8 +29,14 @@ struct HeadFields {
     std::uint32_t length = 0; // of the name that follows
 };
 
-// Checks the fixed part of a head against the file's size: the magic, and
-// room for the name and the whole record (exactly that for the plain form).
+// The largest file a profile can be: the head, the longest name, the record
+// and its sealed secrets with ample room (each of the few fields sealed is a
+// few hundred bytes).
+constexpr std::uint64_t kMaxFile = kHead + kMaxProfileName + sizeof(WLProfile) + 65536;
+
+// Checks the fixed part of a head against the file's size: the magic, a name
+// no longer than a profile's, and room for the name and the whole record
+// (exactly that for the plain form).
 std::optional<HeadFields> ParseHead(std::string_view start, std::uint64_t fileSize,
                                     std::string& why) {
     if (start.size() < kHead || fileSize < kHead + sizeof(WLProfile)) {
@@ -43,9 +51,17 @@ std::optional<HeadFields> ParseHead(std::string_view start, std::uint64_t fileSi
     }
     std::memcpy(&h.sequence, start.data() + sizeof kMagic, sizeof h.sequence);
     std::memcpy(&h.length, start.data() + sizeof kMagic + 8, sizeof h.length);
+    if (h.length > kMaxProfileName) {
+        why = "name length longer than a profile name";
+        return std::nullopt;
+    }
     const std::uint64_t needed = kHead + std::uint64_t{h.length} + sizeof(WLProfile);
     if (fileSize < needed || (h.plain && fileSize != needed)) {
         why = "name length does not fit the file";
+        return std::nullopt;
+    }
+    if (fileSize > kMaxFile) {
+        why = "too large for a profile";
         return std::nullopt;
     }
     return h;
@@ -75,13 +91,51 @@ public:
             ::close(fd_);
         }
     }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     int Get() const { return fd_; }
 
 private:
     int fd_;
 };
+
+// Opens path for reading when it is a regular file, and only then: the entry
+// is looked at first and never opened otherwise (opening a device may act on
+// it), and the open neither follows a link nor waits on a FIFO put there
+// meanwhile.
+FileDescriptor OpenRegular(const std::string& path, struct stat& st, HeadRead& result) {
+    if (::lstat(path.c_str(), &st) != 0) {
+        result.outcome = errno == ENOENT ? HeadOutcome::Missing : HeadOutcome::Unreadable;
+        result.why =
+            errno == ENOENT ? "missing" : std::string("cannot be read: ") + std::strerror(errno);
+        return FileDescriptor(-1);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.outcome = HeadOutcome::NotRegular;
+        result.why = "not a regular file";
+        return FileDescriptor(-1);
+    }
+    const dev_t device = st.st_dev;
+    const ino_t inode = st.st_ino;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        result.outcome = errno == ENOENT  ? HeadOutcome::Missing
+                         : errno == ELOOP ? HeadOutcome::NotRegular
+                                          : HeadOutcome::Unreadable;
+        result.why =
+            errno == ENOENT ? "missing" : std::string("cannot be read: ") + std::strerror(errno);
+        return fd;
+    }
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
+        st.st_ino != inode) {
+        result.outcome = HeadOutcome::NotRegular; // replaced between the look and the open
+        result.why = "not a regular file";
+        return FileDescriptor(-1);
+    }
+    return fd;
+}
 
 } // namespace
 
@@ -102,53 +156,69 @@ std::optional<std::string> EncodeProfile(std::uint64_t sequence, const std::stri
     return out;
 }
 
-std::optional<ProfileHead> ProfileFileReader::ReadHead(const std::string& path, std::string& why) {
+HeadRead ProfileFileReader::ReadHead(const std::string& path) {
     ++opened_;
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    HeadRead result;
     struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = fd.Get() < 0 && errno == ENOENT ? "missing" : "cannot be read";
-        return std::nullopt;
+    const FileDescriptor fd = OpenRegular(path, st, result);
+    if (fd.Get() < 0) {
+        return result;
     }
+    result.outcome = HeadOutcome::Damaged;
     char start[kHead];
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size < kHead || !ReadAt(fd.Get(), start, kHead, 0)) {
-        why = "too short for a profile";
-        return std::nullopt;
+    if (size < kHead) {
+        result.why = "too short for a profile";
+        return result;
     }
-    const auto fields = ParseHead(std::string_view(start, kHead), size, why);
+    if (!ReadAt(fd.Get(), start, kHead, 0)) {
+        result.outcome = HeadOutcome::Unreadable;
+        result.why = "cannot be read";
+        return result;
+    }
+    const auto fields = ParseHead(std::string_view(start, kHead), size, result.why);
     if (!fields) {
-        return std::nullopt;
+        return result;
     }
-    ProfileHead head;
-    head.sequence = fields->sequence;
-    head.name.resize(fields->length);
-    if (!ReadAt(fd.Get(), head.name.data(), head.name.size(), kHead)) {
-        why = "cannot be read";
-        return std::nullopt;
+    result.head.sequence = fields->sequence;
+    result.head.name.resize(fields->length); // bounded by ParseHead
+    if (!ReadAt(fd.Get(), result.head.name.data(), result.head.name.size(), kHead)) {
+        result.outcome = HeadOutcome::Unreadable;
+        result.why = "cannot be read";
+        return result;
     }
-    return head;
+    result.outcome = HeadOutcome::Read;
+    return result;
 }
 
 std::optional<StoredProfile> ProfileFileReader::Read(const std::string& path, std::string& why) {
     ++opened_;
-    const auto text = ReadFile(path, why);
-    if (!text) {
+    HeadRead result;
+    struct stat st {};
+    const FileDescriptor fd = OpenRegular(path, st, result);
+    if (fd.Get() < 0) {
+        why = result.why;
         return std::nullopt;
     }
-    const auto fields = ParseHead(*text, text->size(), why);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::string text(std::min<std::uint64_t>(size, kMaxFile + 1), '\0');
+    if (!ReadAt(fd.Get(), text.data(), text.size(), 0)) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    const auto fields = ParseHead(text, size, why);
     if (!fields) {
         return std::nullopt;
     }
     StoredProfile stored;
     stored.head.sequence = fields->sequence;
-    stored.head.name = text->substr(kHead, fields->length);
-    std::memcpy(&stored.profile, text->data() + kHead + fields->length, sizeof(WLProfile));
+    stored.head.name = text.substr(kHead, fields->length);
+    std::memcpy(&stored.profile, text.data() + kHead + fields->length, sizeof(WLProfile));
     if (fields->plain) {
         return stored;
     }
     const std::string_view sealed =
-        std::string_view(*text).substr(kHead + fields->length + sizeof(WLProfile));
+        std::string_view(text).substr(kHead + fields->length + sizeof(WLProfile));
     std::string damage;
     if (!ProfileSecrets::Open(sealed, stored.profile, damage)) {
         // The record still reads: only what cannot be opened is lost, and

@@ -8,9 +8,15 @@
 // listing needs; only reading a profile opens its secrets. A head that does
 // not read makes the file no profile; a damaged sealed list only loses the
 // secrets.
+//
+// Anything may lie in the folder under a profile's name. Only a regular file
+// is ever opened (never through a link, never waiting on a FIFO or device),
+// and no read goes beyond fixed bounds: a name is never longer than the
+// record's name field, a file never larger than a profile can be.
 
 #include "vendor/include/VantorWLTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,9 +26,28 @@ namespace vantorsim {
 // A profile's file is named by its digest followed by this suffix.
 inline constexpr const char* kProfileSuffix = ".prf";
 
+// The longest name a profile can have: the record's name field less its end.
+inline constexpr std::size_t kMaxProfileName = sizeof(WLProfile::ProfileName) - 1;
+static_assert(kMaxProfileName == 64);
+
 struct ProfileHead {
     std::uint64_t sequence = 0;
     std::string name;
+};
+
+// What reading a head came to.
+enum class HeadOutcome {
+    Read,
+    Missing,    // no entry of that name
+    NotRegular, // a directory, link, FIFO, socket or device: never opened
+    Unreadable, // a regular file that cannot be opened or read (permissions, I/O)
+    Damaged,    // a regular file whose content is no profile head
+};
+
+struct HeadRead {
+    HeadOutcome outcome = HeadOutcome::Missing;
+    ProfileHead head; // when Read
+    std::string why;  // otherwise: what is wrong, for the log
 };
 
 struct StoredProfile {
@@ -37,9 +62,8 @@ std::optional<std::string> EncodeProfile(std::uint64_t sequence, const std::stri
 // Reads profile files and counts the files it opens.
 class ProfileFileReader {
 public:
-    // The head alone (no more than the head and the name are read). Nothing,
-    // with why, when the file is missing or is no profile file.
-    std::optional<ProfileHead> ReadHead(const std::string& path, std::string& why);
+    // The head alone (no more than the head and the name are read).
+    HeadRead ReadHead(const std::string& path);
     // The whole profile with its secrets opened. A sealed list that is
     // damaged reads as empty secrets and is logged; a secret that does not
     // open reads as empty (ProfileSecrets::Open). Nothing, with why, when the

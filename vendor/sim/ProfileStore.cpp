@@ -35,7 +35,7 @@ bool ProfileStore::Get(const std::string& name, WLProfile& profile) {
     std::string why;
     const auto stored = reader_.Read(file, why);
     if (!stored) {
-        if (::access(file.c_str(), F_OK) == 0) {
+        if (why != "missing") {
             SimLog("profile file %s cannot be read: %s; the file is kept", LeafOf(file).c_str(),
                    why.c_str());
         }
@@ -52,12 +52,37 @@ bool ProfileStore::Set(const std::string& name, const WLProfile& profile) {
     if (folder_.empty() || name.empty()) {
         return false;
     }
+    if (name.size() > kMaxProfileName) {
+        SimLog("profile not stored: its name is longer than %zu bytes", kMaxProfileName);
+        return false;
+    }
     const std::string file = FileOf(name);
-    std::string why;
-    const auto existing = reader_.ReadHead(file, why);
-    // A replaced profile keeps its place; a new one goes after every other.
-    const std::uint64_t sequence = existing ? existing->sequence : index_.NextSequence();
-    const auto encoded = EncodeProfile(sequence, name, profile);
+    const HeadRead existing = reader_.ReadHead(file);
+    std::optional<std::uint64_t> sequence;
+    switch (existing.outcome) {
+    case HeadOutcome::Read:
+        sequence = existing.head.sequence; // a replaced profile keeps its place
+        break;
+    case HeadOutcome::NotRegular:
+        // Not the store's own: replacing it would destroy what someone put there.
+        SimLog("profile file %s not replaced: %s; the entry is kept, the profile not stored",
+               LeafOf(file).c_str(), existing.why.c_str());
+        return false;
+    case HeadOutcome::Missing:
+    case HeadOutcome::Unreadable:
+    case HeadOutcome::Damaged:
+        // A new one goes after every other, which only a whole listing
+        // tells; one that did not read loses its place, not its turn.
+        sequence = index_.NextSequence(LeafOf(file));
+        if (!sequence) {
+            SimLog("profile %s not stored: the store cannot be read completely, so its place "
+                   "after the others is unknown",
+                   LeafOf(file).c_str());
+            return false;
+        }
+        break;
+    }
+    const auto encoded = EncodeProfile(*sequence, name, profile);
     if (!encoded) {
         return false; // never in clear
     }
@@ -76,11 +101,11 @@ std::optional<std::string> ProfileStore::NameAt(int index) {
     if (index < 0 || folder_.empty()) {
         return std::nullopt;
     }
-    const auto& entries = index_.Current();
-    if (static_cast<std::size_t>(index) >= entries.size()) {
+    const ProfileIndex::Entry* entry = index_.At(static_cast<std::size_t>(index));
+    if (!entry) {
         return std::nullopt;
     }
-    return entries[static_cast<std::size_t>(index)].head.name;
+    return entry->head.name;
 }
 
 } // namespace vantorsim

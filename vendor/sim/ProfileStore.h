@@ -12,7 +12,10 @@
 // profile by its position reads each file about once, while a change by
 // another process between calls is still seen. A file that is no profile is
 // logged, kept and not listed; one whose sealed secrets are damaged is
-// listed and reads with empty secrets.
+// listed and reads with empty secrets. A listing tells whether it read the
+// store completely; while it cannot, a new profile is not stored, since its
+// place after every other is unknown (a profile already stored keeps its
+// own place when replaced).
 
 #include "vendor/include/VantorWLTypes.h"
 #include "vendor/sim/ProfileFile.h"
@@ -26,9 +29,8 @@ namespace vantorsim {
 
 class ProfileStore {
 public:
-    explicit ProfileStore(ProfileIndex::Notices notices = ProfileIndex::Notices::Use,
-                          ProfileIndex::Clock clock = &ProfileIndex::SystemNow)
-        : index_(reader_, notices, std::move(clock)) {}
+    explicit ProfileStore(ProfileIndex::Options options = {})
+        : index_(reader_, std::move(options)) {}
 
     // root: the profile root given by the program (any text).
     bool SetRoot(const std::string& dataDir, const std::string& root);
@@ -36,11 +38,17 @@ public:
     bool Get(const std::string& name, WLProfile& profile);
     bool Set(const std::string& name, const WLProfile& profile);
     bool Delete(const std::string& name);
-    // The name of the index-th profile (from 0) in storing order.
+    // The name of the index-th profile (from 0) in storing order; nothing
+    // past the last one listed.
     std::optional<std::string> NameAt(int index);
+    // Whether the last NameAt read the whole store: false when the folder
+    // could not be listed or an entry named like a profile did not read.
+    bool ReadCompletely() const { return index_.Complete(); }
 
     // Profile files opened so far, by listing and reading alike.
     std::uint64_t FilesOpened() const { return reader_.Opened(); }
+    // Passes over the folder's entries so far.
+    std::uint64_t FolderListings() const { return index_.Listings(); }
 
 private:
     std::string FileOf(const std::string& name) const;

@@ -43,6 +43,15 @@ void SimLog(const char* format, ...) {
     }
 }
 
+ProfileIndex::Options ProfileStoreOptions() {
+    ProfileIndex::Options options;
+    const char* off = std::getenv("VANTORSIM_NO_NOTICES");
+    if (off && *off) {
+        options.notices = ProfileIndex::Notices::Ignore;
+    }
+    return options;
+}
+
 std::string LibraryFolder() {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) {

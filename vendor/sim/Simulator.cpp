@@ -286,10 +286,12 @@ std::int32_t Simulator::EnumProfiles(std::int32_t index, char* name) {
     if (!name) {
         return 0;
     }
-    const auto found = profiles_.NameAt(index);
+    const auto found = index < 0 ? std::nullopt : profiles_.NameAt(index);
     if (!found) {
+        // Past the last profile listed: -1 tells that the store could not be
+        // read completely (more may be stored), 0 that there are no more.
         name[0] = '\0';
-        return 0;
+        return index >= 0 && !profiles_.ReadCompletely() ? -1 : 0;
     }
     CopyToField(name, kProfileNameBufferSize, *found);
     return 1;

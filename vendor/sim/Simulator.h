@@ -28,6 +28,11 @@ constexpr std::int32_t kNdisNotSupported = static_cast<std::int32_t>(0xC00000BBu
 constexpr std::int32_t kNdisAdapterNotFound = static_cast<std::int32_t>(0xC0010006u);
 constexpr std::int32_t kNdisBufferTooShort = static_cast<std::int32_t>(0xC0010016u);
 
+// How the profile store follows other processes' changes: by the kernel's
+// change notices, unless VANTORSIM_NO_NOTICES is set to a non-empty value (a
+// test switch standing for a system whose notices are unavailable).
+ProfileIndex::Options ProfileStoreOptions();
+
 class Simulator {
 public:
     static Simulator& Instance();
@@ -149,7 +154,7 @@ private:
     std::optional<std::vector<NDIS_WLAN_BSSID_EX>> scanScript_;
     std::vector<CertInfo> certificates_;
     std::map<std::pair<std::string, std::string>, Pmk> pmkCache_;
-    ProfileStore profiles_;
+    ProfileStore profiles_{ProfileStoreOptions()};
     bool profileRootSet_ = false;
     bool wzcRunning_ = true;
     bool zeroConfig_ = false;
