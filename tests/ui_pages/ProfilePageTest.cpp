@@ -129,6 +129,27 @@ TEST_F(ProfilePageTest, InitConnectTakesTheLastProfileByExactNameElseTheFirstRow
     }
 }
 
+TEST_F(ProfilePageTest, InitConnectAppliesNothingForALastProfileTheStoreCouldNotRead) {
+    // The store was not read whole: "gone" may be the user's profile that
+    // did not read this time, so no other network is joined in its place.
+    // A last profile that was read, or none, is applied as usual.
+    struct Case {
+        const char* last;
+        const char* connected;
+    } cases[] = {{"gone", "<none>"}, {"beta", "beta"}, {"", "alpha"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        engine_test::Fake().incompleteEnd = true;
+        Attach({"alpha", "beta"});
+        Engine().WriteSet(AnsiString("LastProf"), AnsiString(c.last));
+        page->InitConnect();
+        EXPECT_EQ(PendingName(), c.connected);
+        page->AttachAdapter(nullptr, akDetach, pkStation);
+        DropEngine();
+        engine_test::Fake().profiles.clear();
+    }
+}
+
 TEST_F(ProfilePageTest, ANewProfileIsStoredAndShownFirstAnEditedOneKeepsItsRow) {
     Attach({"a", "b"});
     GlobalVar.EditProf = engine_test::Profile("z");

@@ -320,6 +320,10 @@ void TFrameProfile::InitConnect() {
         return;
     if (!Adapter->ReadSet(NICKey::InitConnect))
         return;
+    // The last profile did not read this time: the first row would join
+    // another network and become the last profile in its place.
+    if (Adapter->StartProfileUnreadable(pkStation))
+        return;
     const AnsiString wanted = Adapter->GetLastProfName(pkStation);
     TListItem* item = FindItemByName(wanted, true);
     if (!item)
