@@ -33,16 +33,9 @@ void CKeptPositions::Removed(std::size_t index) {
             --kept.listedBefore;
 }
 
-std::optional<std::size_t> CKeptPositions::TakeFor(const AnsiString& name) {
-    for (std::size_t k = 0; k < kept_.size(); ++k) {
-        if (!SameText(kept_[k].name, name))
-            continue;
-        const std::size_t index = kept_[k].listedBefore;
-        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(k));
-        // The names kept after it now follow one more listed profile.
-        for (std::size_t later = k; later < kept_.size(); ++later)
-            ++kept_[later].listedBefore;
-        return index;
-    }
-    return std::nullopt;
+bool CKeptPositions::Holds(const AnsiString& name) const {
+    for (const Kept& kept : kept_)
+        if (SameText(kept.name, name))
+            return true;
+    return false;
 }

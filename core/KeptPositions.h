@@ -3,14 +3,13 @@
 // not read this time (a folder that cannot be listed, a profile file whose
 // head does not read). They are not listed, but they stay in the order keys
 // in their places among the listed profiles, so an engine that later reads
-// the whole store finds the user's order as it was. Each kept name sits
-// after a number of listed profiles; a profile added goes after every kept
-// name.
+// the whole store finds the user's order as it was, and their names stay
+// taken, so no new profile is stored over one. Each kept name sits after a
+// number of listed profiles; a profile added goes after every kept name.
 
 #include "vcl/AnsiString.h"
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 class CKeptPositions {
@@ -27,10 +26,8 @@ public:
     std::vector<AnsiString> Merged(const std::vector<AnsiString>& listed) const;
     // The listed profile at index left the list.
     void Removed(std::size_t index);
-    // A profile stored under a kept name (letter case of a to z aside) takes
-    // its place: the name is no longer kept, and the result is the list
-    // index the profile is inserted at. Nothing when name is not kept.
-    std::optional<std::size_t> TakeFor(const AnsiString& name);
+    // A name kept (letter case of a to z aside).
+    bool Holds(const AnsiString& name) const;
 
 private:
     struct Kept {

@@ -243,18 +243,11 @@ bool CNICAdapter::AddProfile(const WLProfile& profile) {
         }
     }
     TProfileList& list = ListOf(kind);
-    if (const auto at = kept_[kind].TakeFor(name)) {
-        // Stored under a name the order kept: it stands in that place.
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(*at),
-                    std::make_unique<WLProfile>(profile));
-        WriteSet(PositionKey(kind, static_cast<int>(kept_[kind].PositionOf(*at))), name);
-    } else {
-        list.push_back(std::make_unique<WLProfile>(profile));
-        const std::vector<AnsiString> order = WholeOrder(kind);
-        TStringList keys;
-        OrderKeys(kind, order, order.size() - 1, keys);
-        WriteSets(keys);
-    }
+    list.push_back(std::make_unique<WLProfile>(profile));
+    const std::vector<AnsiString> order = WholeOrder(kind);
+    TStringList keys;
+    OrderKeys(kind, order, order.size() - 1, keys);
+    WriteSets(keys);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
     return true;
@@ -322,7 +315,10 @@ bool CNICAdapter::DeleteProfile(ProfileKind kind, const AnsiString& name) {
 
 bool CNICAdapter::IsProfileExist(const AnsiString& name) {
     EnsureProfileLists();
-    return FindProfile(pkStation, name) != nullptr || FindProfile(pkAP, name) != nullptr;
+    // A profile that did not read this time still holds its name: a new one
+    // stored under it would replace it in the library.
+    return FindProfile(pkStation, name) != nullptr || FindProfile(pkAP, name) != nullptr ||
+           kept_[pkStation].Holds(name) || kept_[pkAP].Holds(name);
 }
 
 AnsiString CNICAdapter::GetLastProfName(ProfileKind kind) {

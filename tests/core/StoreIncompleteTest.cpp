@@ -151,17 +151,18 @@ TEST(IncompleteStore, AddUpdateAndDeleteKeepTheKeptPositions) {
         EXPECT_EQ(OrderKeys(f), (std::vector<std::string>{"5", "A", "X", "B2", "Y", "C", X}));
         ASSERT_TRUE(engine->DeleteProfile(pkStation, "A"));
         EXPECT_EQ(OrderKeys(f), (std::vector<std::string>{"4", "X", "B2", "Y", "C", X, X}));
-        // A profile stored under a kept name stands in its place.
-        ASSERT_TRUE(engine->AddProfile(Profile("y")));
-        EXPECT_EQ(Names(engine->ProfList), (std::vector<std::string>{"B2", "y", "C"}));
-        EXPECT_EQ(OrderKeys(f), (std::vector<std::string>{"4", "X", "B2", "y", "C", X, X}));
+        // A kept name stays taken: nothing is stored over the profile.
+        EXPECT_TRUE(engine->IsProfileExist("y"));
+        EXPECT_FALSE(engine->AddProfile(Profile("y")));
+        EXPECT_EQ(Names(engine->ProfList), (std::vector<std::string>{"B2", "C"}));
+        EXPECT_EQ(Fake().Names(), (std::vector<std::string>{"X", "Y", "C", "B2"}));
         EXPECT_TRUE(engine->APProfList.empty()) << "no default AP profile stored";
     }
 
     Fake().unlisted.clear();
     const auto engine = f.MakeEngine();
-    EXPECT_EQ(Names(engine->ProfList), (std::vector<std::string>{"X", "B2", "y", "C"}));
-    EXPECT_EQ(OrderKeys(f), (std::vector<std::string>{"4", "X", "B2", "y", "C", X, X}));
+    EXPECT_EQ(Names(engine->ProfList), (std::vector<std::string>{"X", "B2", "Y", "C"}));
+    EXPECT_EQ(OrderKeys(f), (std::vector<std::string>{"4", "X", "B2", "Y", "C", X, X}));
 }
 
 TEST(IncompleteStore, AnAPProfileNotReadHoldsTheStartInAPMode) {
