@@ -4,12 +4,14 @@
 #include "core/UNICAdapter.h"
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
+#include "vcl/IniFiles.h"
 #include "vcl/StringList.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -56,13 +58,14 @@ AnsiString NameOf(const WLProfile& profile) {
     return TextField(profile.ProfileName);
 }
 
-// The order keys of list: its count and the positions from `from` on, as
-// "name=value" items for one rewrite of the settings file. Each key written
-// by itself would rewrite the file once per profile.
-void OrderKeys(ProfileKind kind, const TProfileList& list, std::size_t from, TStringList& keys) {
-    keys.Add(AnsiString(CountKey(kind).Name) + "=" + IntToStr(static_cast<int>(list.size())));
-    for (std::size_t p = from; p < list.size(); ++p)
-        keys.Add(PositionKey(kind, static_cast<int>(p)) + "=" + NameOf(*list[p]));
+// The order keys of an order: its count and the positions from `from` on,
+// as "name=value" items for one rewrite of the settings file. Each key
+// written by itself would rewrite the file once per profile.
+void OrderKeys(ProfileKind kind, const std::vector<AnsiString>& order, std::size_t from,
+               TStringList& keys) {
+    keys.Add(AnsiString(CountKey(kind).Name) + "=" + IntToStr(static_cast<int>(order.size())));
+    for (std::size_t p = from; p < order.size(); ++p)
+        keys.Add(PositionKey(kind, static_cast<int>(p)) + "=" + order[p]);
 }
 
 } // namespace
@@ -70,18 +73,32 @@ void OrderKeys(ProfileKind kind, const TProfileList& list, std::size_t from, TSt
 bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
     DebugLog("CNICAdapter::ReadProfileList()");
     TProfileList found; // in the library's order
+    // The store could not be read whole: the library said so, or a profile
+    // it listed did not read. A profile of the other kind is no gap.
+    bool incomplete = false;
+    std::unordered_set<std::string> otherKind; // folded names
     {
         const DllLock lock(*this);
         if (!lock)
             return false;
         AnsiString name;
-        for (int i = 0; i < MaxProfiles && Lib().EnumWLProfileName(i, name); ++i) {
+        for (int i = 0; i < MaxProfiles; ++i) {
+            const COrvelLib::ProfileEnum answer = Lib().EnumWLProfileName(i, name);
+            if (answer != COrvelLib::ProfileEnum::Listed) {
+                incomplete = incomplete || answer == COrvelLib::ProfileEnum::Incomplete;
+                break;
+            }
             auto record = std::make_unique<WLProfile>(kind == pkAP ? DefAPProf : DefProf);
-            if (Lib().VantorWL_GetWLProfile(name.c_str(), record.get()) != 1 ||
-                record->FuncMode != kind)
+            if (Lib().VantorWL_GetWLProfile(name.c_str(), record.get()) != 1) {
+                incomplete = true;
                 continue;
+            }
             // The library's text is ended inside its field whatever it wrote.
             SetTextField(record->ProfileName, NameOf(*record));
+            if (record->FuncMode != kind) {
+                otherKind.insert(Folded(NameOf(*record)));
+                continue;
+            }
             SetTextField(record->NI.sz_CurProfile, NameOf(*record));
             found.push_back(std::move(record));
         }
@@ -91,15 +108,37 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
     // already placed) is dropped; profiles the order does not name follow.
     // Once every profile is placed, the later positions can only be dropped.
     // The profiles are found by folded name, so a long list is not searched
-    // once per position.
+    // once per position. While the store is not read whole, a position whose
+    // profile was not read may name one of the user's that merely did not
+    // read this time: it is kept in its place, and only the positions the
+    // section lists are read once every profile is placed.
     std::unordered_map<std::string, std::vector<std::size_t>> byName; // in library order
     for (std::size_t i = found.size(); i-- > 0;)
         byName[Folded(NameOf(*found[i]))].push_back(i);
     const int count = std::clamp(ReadSet(CountKey(kind)), 0, MaxProfiles);
+    std::unordered_set<int> listedPositions;
+    if (incomplete)
+        for (const AnsiString& key : DeviceKeys())
+            listedPositions.insert(PositionOf(kind, key));
+    CKeptPositions kept;
+    std::unordered_set<std::string> keptNames; // folded
     std::size_t placed = 0;
-    for (int p = 0; p < count && placed < found.size(); ++p) {
-        const auto match = byName.find(Folded(ReadSet(PositionKey(kind, p), "")));
-        if (match == byName.end() || match->second.empty())
+    for (int p = 0; p < count; ++p) {
+        if (placed == found.size() && (!incomplete || listedPositions.count(p) == 0)) {
+            if (!incomplete)
+                break;
+            continue;
+        }
+        const AnsiString name = ReadSet(PositionKey(kind, p), "");
+        const std::string folded = Folded(name);
+        const auto match = byName.find(folded);
+        if (match == byName.end()) {
+            if (incomplete && !name.IsEmpty() && otherKind.count(folded) == 0 &&
+                keptNames.insert(folded).second)
+                kept.Keep(list.size(), name);
+            continue;
+        }
+        if (match->second.empty())
             continue;
         list.push_back(std::move(found[match->second.back()]));
         match->second.pop_back();
@@ -108,10 +147,23 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
     for (auto& record : found)
         if (record)
             list.push_back(std::move(record));
+    kept_[kind] = std::move(kept);
+    storeIncomplete_[kind] = incomplete;
+    if (incomplete)
+        DebugLog("ReadProfileList: the profile store could not be read completely: %d %s "
+                 "profiles listed, %d order positions of profiles not read kept; the order, "
+                 "the last profile and the default profile stay as they are",
+                 static_cast<int>(list.size()), kind == pkAP ? "AP" : "station",
+                 static_cast<int>(kept_[kind].Count()));
 
-    const int length = static_cast<int>(list.size());
+    std::vector<AnsiString> order;
+    order.reserve(list.size());
+    for (const auto& record : list)
+        order.push_back(NameOf(*record));
+    order = kept_[kind].Merged(order);
+    const int length = static_cast<int>(order.size());
     TStringList keys;
-    OrderKeys(kind, list, 0, keys);
+    OrderKeys(kind, order, 0, keys);
     WriteSets(keys);
     // Only the surplus keys the section lists are deleted, so a garbage
     // count costs one read, not a rewrite per position.
@@ -123,6 +175,15 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
         }
     }
     return true;
+}
+
+std::vector<AnsiString> CNICAdapter::WholeOrder(ProfileKind kind) const {
+    const TProfileList& list = kind == pkAP ? APProfList : ProfList;
+    std::vector<AnsiString> listed;
+    listed.reserve(list.size());
+    for (const auto& record : list)
+        listed.push_back(NameOf(*record));
+    return kept_[kind].Merged(listed);
 }
 
 void CNICAdapter::EnsureProfileLists() {
@@ -183,8 +244,9 @@ bool CNICAdapter::AddProfile(const WLProfile& profile) {
     }
     TProfileList& list = ListOf(kind);
     list.push_back(std::make_unique<WLProfile>(profile));
+    const std::vector<AnsiString> order = WholeOrder(kind);
     TStringList keys;
-    OrderKeys(kind, list, list.size() - 1, keys);
+    OrderKeys(kind, order, order.size() - 1, keys);
     WriteSets(keys);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
@@ -217,7 +279,7 @@ bool CNICAdapter::UpdateProfile(const WLProfile& profile, const AnsiString& oldN
             Lib().VantorWL_DeleteWLProfile(storedName.c_str());
     }
     std::memcpy(found, &profile, sizeof *found);
-    WriteSet(PositionKey(kind, position), newName);
+    WriteSet(PositionKey(kind, static_cast<int>(kept_[kind].PositionOf(position))), newName);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
     return true;
@@ -238,10 +300,13 @@ bool CNICAdapter::DeleteProfile(ProfileKind kind, const AnsiString& name) {
         Lib().VantorWL_DeleteWLProfile(NameOf(*found).c_str());
     }
     TProfileList& list = ListOf(kind);
+    const std::size_t removedAt = kept_[kind].PositionOf(static_cast<std::size_t>(position));
     list.erase(list.begin() + position);
-    SetDeleteKey(PositionKey(kind, static_cast<int>(list.size())));
+    kept_[kind].Removed(static_cast<std::size_t>(position));
+    const std::vector<AnsiString> order = WholeOrder(kind);
+    SetDeleteKey(PositionKey(kind, static_cast<int>(order.size())));
     TStringList keys;
-    OrderKeys(kind, list, static_cast<std::size_t>(position), keys);
+    OrderKeys(kind, order, removedAt, keys);
     WriteSets(keys);
     if (OwnerWnd != nullptr)
         OwnerWnd->Post(ncProfListChanged, kind);
@@ -250,7 +315,10 @@ bool CNICAdapter::DeleteProfile(ProfileKind kind, const AnsiString& name) {
 
 bool CNICAdapter::IsProfileExist(const AnsiString& name) {
     EnsureProfileLists();
-    return FindProfile(pkStation, name) != nullptr || FindProfile(pkAP, name) != nullptr;
+    // A profile that did not read this time still holds its name: a new one
+    // stored under it would replace it in the library.
+    return FindProfile(pkStation, name) != nullptr || FindProfile(pkAP, name) != nullptr ||
+           kept_[pkStation].Holds(name) || kept_[pkAP].Holds(name);
 }
 
 AnsiString CNICAdapter::GetLastProfName(ProfileKind kind) {
@@ -259,12 +327,42 @@ AnsiString CNICAdapter::GetLastProfName(ProfileKind kind) {
     return FindProfile(kind, name) != nullptr ? name : AnsiString();
 }
 
+bool CNICAdapter::StartProfileUnreadable(ProfileKind kind) {
+    EnsureProfileLists();
+    if (!storeIncomplete_[kind])
+        return false;
+    bool unread = false;
+    if (kind == pkAP) {
+        unread = APProfList.empty() || kept_[kind].PositionOf(0) > 0;
+    } else {
+        const AnsiString last = ReadSet(NICKey::LastProf);
+        unread = !last.IsEmpty() && FindProfile(kind, last) == nullptr;
+    }
+    if (unread)
+        DebugLog("Connect at start skipped: the %s profile it would apply was not read, the "
+                 "profile store could not be read completely",
+                 kind == pkAP ? "AP" : "last station");
+    return unread;
+}
+
+bool CNICAdapter::HasLastApplyName() const {
+    const TIniFile* const ini = Global().SetIni.get();
+    try {
+        return ini != nullptr && ini->ValueExists(LastApplySection, "ProfileName");
+    } catch (const std::exception& failure) {
+        DebugLog("GetLastApplyProfile: %s", failure.what());
+        return false;
+    }
+}
+
 void CNICAdapter::GetLastApplyProfile(WLProfile* record) {
     if (record == nullptr)
         return;
-    // A section without a profile name (one blanked by an empty record) is
-    // taken as no section.
-    if (!Global().ProfFromIniFile(record, LastApplySection) ||
+    // A section without a profile name counts as no section: an empty name
+    // (a section blanked by an empty record) as well as a missing key (a
+    // file cut short or written by hand), which would read as the editing
+    // profile's name and be applied and recorded under it.
+    if (!HasLastApplyName() || !Global().ProfFromIniFile(record, LastApplySection) ||
         TextField(record->ProfileName).IsEmpty())
         std::memcpy(record, &DefProf, sizeof *record);
 }

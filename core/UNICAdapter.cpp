@@ -141,9 +141,10 @@ void CNICAdapter::CreateDefaultProfile(ProfileKind kind) {
     TProfileList& list = ListOf(kind);
     list.clear();
     listsLoaded_[kind] = ReadProfileList(kind, list);
-    // A list that could not be read is not known to be empty: a default
-    // stored now could replace a profile of the user's.
-    if (!listsLoaded_[kind] || !ListOf(kind).empty())
+    // A list that could not be read, or not read whole, is not known to be
+    // empty: a default stored now could replace a profile of the user's, or
+    // stand first in the order when the store reads again.
+    if (!listsLoaded_[kind] || !ListOf(kind).empty() || storeIncomplete_[kind])
         return;
     WLProfile& scratch = Global().EditProf;
     const bool ap = kind == pkAP;

@@ -10,6 +10,7 @@
 
 #include "core/CriticalPoint.h"
 #include "core/FuncList.h"
+#include "core/KeptPositions.h"
 #include "core/NICSettings.h"
 #include "core/NotifySink.h"
 #include "core/Ucorvellib.h"
@@ -172,6 +173,11 @@ public:
     bool DeleteProfile(ProfileKind kind, const AnsiString& name);
     bool IsProfileExist(const AnsiString& name);
     AnsiString GetLastProfName(ProfileKind kind);
+    // True (logged) when the start must apply no profile of kind: the store
+    // could not be read completely and the profile the start would take (the
+    // last station profile; the first AP profile of the order) is one it
+    // could not read this time, so another would stand in for it.
+    bool StartProfileUnreadable(ProfileKind kind);
     void GetLastApplyProfile(WLProfile* record);
 
     // Connect and apply (main thread): the profile is copied as the pending
@@ -275,6 +281,11 @@ private:
     TProfileList& ListOf(ProfileKind kind) { return kind == pkAP ? APProfList : ProfList; }
     void EnsureProfileLists();
     WLProfile* FindProfile(ProfileKind kind, const AnsiString& name, int* position = nullptr);
+    // The whole order of kind as its order keys hold it: the listed profiles
+    // with the kept names in their places.
+    std::vector<AnsiString> WholeOrder(ProfileKind kind) const;
+    // The section of the last applied profile names it (the key is there).
+    bool HasLastApplyName() const;
 
     const EngineContext context_;
     CDeviceSettings settings_;
@@ -286,5 +297,9 @@ private:
     // An instance started by the service reads no lists at start: the
     // store gives the library the profile root and reads them on first use.
     bool listsLoaded_[2] = {false, false};
+    // Per kind: the last read of the store ended before every profile was
+    // read, and the order positions kept for the profiles not read.
+    bool storeIncomplete_[2] = {false, false};
+    CKeptPositions kept_[2];
     bool profileRootGiven_ = false;
 };

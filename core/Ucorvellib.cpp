@@ -117,9 +117,17 @@ AnsiString COrvelLib::GetWLANDriverPathText() {
         [this](char* text) { return VantorWL_GetWLANDriverPath(text) != 0; }, nullptr);
 }
 
-bool COrvelLib::EnumWLProfileName(int index, AnsiString& name) {
-    bool found = false;
+COrvelLib::ProfileEnum COrvelLib::EnumWLProfileName(int index, AnsiString& name) {
+    constexpr std::int32_t StoreNotReadWhole = -1;
+    std::int32_t result = 0;
     name = ReadLibraryText<ProfileNameTextSize>(
-        [this, index](char* text) { return VantorWL_EnumWLProfiles(index, text) == 1; }, &found);
-    return found;
+        [this, index, &result](char* text) {
+            result = VantorWL_EnumWLProfiles(index, text);
+            return result == 1;
+        },
+        nullptr);
+    if (result == 1)
+        return ProfileEnum::Listed;
+    name = AnsiString();
+    return result == StoreNotReadWhole ? ProfileEnum::Incomplete : ProfileEnum::End;
 }

@@ -56,10 +56,14 @@ public:
 
     // The library's text outputs, read only inside their buffers: the
     // regulatory domain, the driver path relative to the Windows folder, and
-    // the name of the index-th stored profile (false when there is none).
+    // the name of the index-th stored profile.
     AnsiString GetWLANDomainText();
     AnsiString GetWLANDriverPathText();
-    bool EnumWLProfileName(int index, AnsiString& name);
+    // What the library answered for a profile index: a profile's name, no
+    // more profiles (0), or no more profiles it could read although the store
+    // holds more (-1: a folder or a profile file it could not read).
+    enum class ProfileEnum { Listed, End, Incomplete };
+    ProfileEnum EnumWLProfileName(int index, AnsiString& name);
 
 private:
     void Unload();

@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> StoredNames() {
         std::vector<std::string> names;
         AnsiString name;
-        for (int i = 0; lib.EnumWLProfileName(i, name); ++i)
+        for (int i = 0; lib.EnumWLProfileName(i, name) == COrvelLib::ProfileEnum::Listed; ++i)
             names.push_back(name.str());
         return names;
     }

@@ -29,6 +29,13 @@ void Note(const char* name) {
     }
 }
 
+bool Among(const std::vector<std::string>& names, const std::string& name) {
+    for (const auto& listed : names)
+        if (strcasecmp(listed.c_str(), name.c_str()) == 0)
+            return true;
+    return false;
+}
+
 FakeVantor::Stored* Find(const char* name) {
     for (auto& stored : Fake().profiles)
         if (strcasecmp(stored.name.c_str(), name) == 0)
@@ -79,7 +86,7 @@ std::int32_t GetWLProfile(const char* name, WLProfile* profile) {
     Note("GetWLProfile");
     Fake().getNames.emplace_back(name);
     const FakeVantor::Stored* stored = Find(name);
-    if (stored == nullptr)
+    if (stored == nullptr || Among(Fake().unreadable, name))
         return 0;
     *profile = stored->profile;
     return 1;
@@ -102,9 +109,15 @@ std::int32_t EnumWLProfiles(std::int32_t index, char* name) {
         std::memset(name, 'N', kProfileNameBufferSize);
         return 1;
     }
-    if (index < 0 || index >= static_cast<int>(Fake().profiles.size()))
-        return 0;
-    std::strcpy(name, Fake().profiles[index].name.c_str());
+    std::vector<std::string> listed;
+    for (const auto& stored : Fake().profiles)
+        if (!Among(Fake().unlisted, stored.name))
+            listed.push_back(stored.name);
+    if (index < 0 || index >= static_cast<int>(listed.size())) {
+        name[0] = '\0';
+        return Fake().incompleteEnd || !Fake().unlisted.empty() ? -1 : 0;
+    }
+    std::strcpy(name, listed[index].c_str());
     return 1;
 }
 std::int32_t DeleteWLProfile(const char* name) {

@@ -32,6 +32,13 @@ struct FakeVantor {
     std::vector<Stored> profiles;
     bool failStore = false;          // SetWLProfile stores nothing and answers 0
     bool endlessEnumeration = false; // EnumWLProfiles always answers 1, name unterminated
+    // A store that cannot be read completely: these names are stored but not
+    // enumerated (a folder without read permission, a profile file whose head
+    // does not read), and the enumeration ends with -1 instead of 0.
+    std::vector<std::string> unlisted;
+    bool incompleteEnd = false; // ends with -1 even when every profile is listed
+    // Enumerated, but GetWLProfile answers 0 for them.
+    std::vector<std::string> unreadable;
     int statusResult = 1;
     int netInfoResult = 1;
     std::uint32_t mediaState = NdisMediaStateConnected;

@@ -269,9 +269,15 @@ TEST(ProfileStore, LastApplyProfileFallsBackToTheDefaultStationProfile) {
     EXPECT_STREQ(record.ProfileName, "Spot");
     EXPECT_EQ(record.FuncMode, pkAP);
 
-    // A section blanked by an empty record counts as none.
+    // A section blanked by an empty record, or one without a profile name
+    // (cut short, written by hand), counts as none: the reader's default
+    // name would be applied and written back as the last profile.
     WLProfile blank{};
     f.global.ProfToIniFile(&blank, "LastApplyProf");
+    record = engine->DefAPProf;
+    engine->GetLastApplyProfile(&record);
+    EXPECT_EQ(std::memcmp(&record, &engine->DefProf, sizeof record), 0);
+    f.Settings("[LastApplyProf]\nFuncMode=0\nSsid1=Cut\n");
     record = engine->DefAPProf;
     engine->GetLastApplyProfile(&record);
     EXPECT_EQ(std::memcmp(&record, &engine->DefProf, sizeof record), 0);

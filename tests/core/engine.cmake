@@ -10,6 +10,7 @@ torvane_add_test(core_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineLoopTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineInitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileStoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StoreIncompleteTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineSimTest.cpp
   LIBS torvane_core THREADED)
 if(TARGET VantorWL)

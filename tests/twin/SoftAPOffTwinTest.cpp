@@ -52,4 +52,19 @@ TEST_F(SoftAPOff, AnAPProfileLastAppliedByTheServiceGivesTheDefaultStationProfil
     EXPECT_EQ(Value("LastApplyProf", "FuncMode"), "0");
 }
 
+TEST_F(SoftAPOff, ALastApplySectionWithoutAProfileNameGivesTheDefaultStationProfile) {
+    // A section cut short (or written by hand) without its name key: the
+    // reader's default name is no profile of the user's and must not be
+    // applied or recorded.
+    Settings("[Setting]\nEnableSoftAP=0\n"
+             "[LastApplyProf]\nFuncMode=0\nSsid1=Cut\nChannel=6\n");
+    Start(sfService);
+    ASSERT_TRUE(WaitAttached());
+    ASSERT_TRUE(twin::ProcessUntilLong([&] {
+        return Value("LastApplyProf", "ProfileName") == "Default";
+    })) << LibraryLog();
+    EXPECT_NE(Value("LastApplyProf", "Ssid1"), "Cut");
+    EXPECT_EQ(SettingsText().find("(EditingProfile)"), std::string::npos);
+}
+
 } // namespace

@@ -128,6 +128,21 @@ TEST_F(APInfoPage, InitConnectAppliesTheAPProfileUnlessTheSettingIsOff) {
     EXPECT_STREQ(pending.ProfileName, "Cafe_AP");
 }
 
+TEST_F(APInfoPage, InitConnectAppliesNothingWhenTheFirstAPProfileWasNotRead) {
+    // The store could not read the AP profile first in the order: the one
+    // that would be applied in its place is another network.
+    engine_test::Fake().Add("Mine", pkAP);
+    engine_test::Fake().Add("Other", pkAP);
+    engine_test::Fake().unlisted = {"Mine"};
+    engine.Settings("[Setting]\nInitConnect=1\n[PCI\\VEN_1814&DEV_0201-9999]\n"
+                    "APProfCount=2\nAPProf0=Mine\nAPProf1=Other\n");
+    Attach();
+    std::strcpy(GlobalVar.APProf.ProfileName, "Other");
+    page->InitConnect();
+    WLProfile pending{};
+    EXPECT_FALSE(adapter->PendingPoint.CopyOut(&pending));
+}
+
 TEST_F(APInfoPage, WithoutAnAPEngineNotificationsAreIgnoredAndDetachResets) {
     MakeEngine();
     page->AttachAdapter(adapter.get(), akAttach, pkStation);

@@ -113,12 +113,18 @@ TEST_F(ProfilePageTest, TheActiveRowFollowsTheProfileBeingApplied) {
 }
 
 TEST_F(ProfilePageTest, InitConnectTakesTheLastProfileByExactNameElseTheFirstRow) {
+    // With a store that was not read whole, "gone" may be the user's profile
+    // that did not read this time: no other network is joined in its place.
+    // A last profile that was read, or none, is applied as usual.
     struct Case {
         const char* last;
+        bool storeReadWhole;
         const char* connected;
-    } cases[] = {{"beta", "beta"}, {"BETA", "alpha"}, {"gone", "alpha"}};
+    } cases[] = {{"beta", true, "beta"},    {"BETA", true, "alpha"}, {"gone", true, "alpha"},
+                 {"gone", false, "<none>"}, {"beta", false, "beta"}, {"", false, "alpha"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.last);
+        SCOPED_TRACE(std::string(c.last) + (c.storeReadWhole ? "" : ", store not read whole"));
+        engine_test::Fake().incompleteEnd = !c.storeReadWhole;
         Attach({"alpha", "beta"});
         Engine().WriteSet(AnsiString("LastProf"), AnsiString(c.last));
         page->InitConnect();

@@ -147,6 +147,10 @@ void TFrameAPInfo::InitConnect() {
         return;
     if (!Adapter->ReadSet(NICKey::InitConnect))
         return;
+    // The AP profile first in the order did not read this time: the one
+    // loaded in its place (another, or the default) is not the user's choice.
+    if (Adapter->StartProfileUnreadable(pkAP))
+        return;
     DebugLog("Connect last => %s", TextField(GlobalVar.APProf.ProfileName).c_str());
     Adapter->Connect(GlobalVar.APProf);
 }

@@ -316,9 +316,12 @@ void TFrameProfile::LvProfCustomDrawItem(TCustomListView*, TListItem* Item, TCus
 }
 
 void TFrameProfile::InitConnect() {
-    if (!Adapter || ZeroCfgOn || LvProf->Items()->Count() == 0)
+    if (!Adapter || ZeroCfgOn || !Adapter->ReadSet(NICKey::InitConnect))
         return;
-    if (!Adapter->ReadSet(NICKey::InitConnect))
+    // The last profile did not read this time: the first row would join
+    // another network and become the last profile in its place. Asked
+    // before the rows are counted, so the log says why even when none read.
+    if (Adapter->StartProfileUnreadable(pkStation) || LvProf->Items()->Count() == 0)
         return;
     const AnsiString wanted = Adapter->GetLastProfName(pkStation);
     TListItem* item = FindItemByName(wanted, true);
