@@ -39,8 +39,8 @@ set -uo pipefail
 # Every time bound of a run, in seconds. A stall must end in the script's own
 # failure, which shows the state, and never in CTest's kill, which shows
 # nothing: the whole script is held to E2E_BUDGET (every wait ends at that
-# deadline at the latest, and a watchdog fails the script past it), and
-# after it at most one command (E2E_COMMAND), the failure report
+# deadline at the latest, and a watchdog fails the script one command's
+# bound, E2E_COMMAND, past it), and after that only the failure report
 # (E2E_REPORT) and the cleanup (E2E_REPORT per process) still run. CTest's
 # own timeout (E2E_CTEST_TIMEOUT, read by CMakeLists.txt) lies well above
 # that sum. One wait for a condition gives up after E2E_WAIT.
@@ -115,8 +115,9 @@ e2e_cleanup() {
 # screenshot, the settings file and the tails of both logs.
 e2e_fail() {
     echo "FAIL: $* (after $(e2e_elapsed) s of the ${E2E_BUDGET} s budget)"
-    [ -n "$e2e_failing" ] && exit 1 # the deadline came while reporting
+    [ -n "$e2e_failing" ] && exit 1 # a failure of the report itself
     e2e_failing=1
+    trap '' USR1 # the report is bounded itself
     local E2E_COMMAND="$E2E_REPORT"
     if [ -n "$e2e_xvfb" ] && [ -n "$e2e_shots" ]; then
         e2e_try_shot failed || echo "no screenshot of the failure"
@@ -148,13 +149,14 @@ e2e_wait_for() {
     done
 }
 
-# Fails the script once it has run for E2E_BUDGET seconds, also while it
-# is stuck in a wait of its own ("wait", a command's bound).
+# Fails the script once it has run past its deadline by one command's bound
+# (the waits themselves end at the deadline): a script stuck outside the
+# driver's waits ("wait", a loop of its own) ends so too.
 e2e_watch() {
     trap 'e2e_fail "the script ran past its deadline"' USR1
     (
         trap 'kill "$timer" 2>/dev/null; exit 0' TERM
-        sleep $(((e2e_deadline - $(e2e_now)) / 100 + 1)) &
+        sleep $(((e2e_deadline - $(e2e_now)) / 100 + E2E_COMMAND)) &
         timer=$!
         wait "$timer" && kill -USR1 "$$"
     ) >/dev/null 2>&1 &
