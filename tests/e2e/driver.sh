@@ -45,7 +45,7 @@ set -uo pipefail
 # own timeout (E2E_CTEST_TIMEOUT, read by CMakeLists.txt) lies well above
 # that sum. One wait for a condition gives up after E2E_WAIT.
 E2E_CTEST_TIMEOUT=300
-E2E_BUDGET="${E2E_BUDGET:-200}"
+E2E_BUDGET="${E2E_BUDGET:-180}"
 E2E_WAIT="${E2E_WAIT:-60}"
 E2E_COMMAND="${E2E_COMMAND:-20}"
 E2E_REPORT=5
