@@ -236,8 +236,9 @@ int main(int argc, char** argv) {
 
     const Samples& bare = samples[0];
     const Samples& utility = samples[1];
-    const std::string rule = "|" + std::string(30, '-') + "|" + std::string(16, '-') + "|" +
-                             std::string(16, '-') + "|" + std::string(16, '-') + "|";
+    std::string rule = "|";
+    for (const std::size_t width : {30, 16, 16, 16})
+        rule.append(width, '-').append("|");
     std::printf("\nLoad average (1, 5, 15 min): %s before the starts, %s after them, %s after "
                 "the idle runs\n",
                 loadBefore.c_str(), loadAfterStarts.c_str(), LoadAverage().c_str());

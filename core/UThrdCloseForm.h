@@ -13,7 +13,7 @@
 
 class TCustomForm;
 
-class CThrdCloseForm : public TThread {
+class CThrdCloseForm final : public TThread {
 public:
     // Main thread; onTerminate (may be empty) runs on the main thread when
     // the last form has gone.

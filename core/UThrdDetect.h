@@ -53,7 +53,9 @@ struct DetectContext {
 // The detected devices: none or one.
 using TDevInfoList = std::vector<TDevInfo>;
 
-class CThrdDetect : public TThread {
+// Final, as every thread class whose constructor starts its thread: the
+// thread would otherwise run while a derived part is still being built.
+class CThrdDetect final : public TThread {
 public:
     // Main thread. Makes the hidden window and asks for the first pass, which
     // runs as soon as the thread has started. mainForm receives the

@@ -8,7 +8,7 @@
 #include "vcl/AnsiString.h"
 #include "vcl/Classes.h"
 
-class ThreadIPAddr : public TThread {
+class ThreadIPAddr final : public TThread {
 public:
     // nicDesc: a part of the adapter's description in the IP helper's list
     // (letter case ignored; the empty text matches no adapter). flags:

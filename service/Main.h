@@ -26,7 +26,7 @@ public:
 };
 
 // Runs the launch once and ends.
-class TSrvThread : public TThread {
+class TSrvThread final : public TThread {
 public:
     explicit TSrvThread(bool createSuspended);
 

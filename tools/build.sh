@@ -7,7 +7,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$1"
 shift
-cmake -S "$root" -B "$build_dir" "$@" >/dev/null
+# ccache, where installed, keeps the objects of earlier builds (of any
+# folder of this tree); the build never needs it. Options given after these
+# win.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build_dir" "${launcher[@]}" "$@" >/dev/null
 read -r -a targets <<<"${TORVANE_BUILD_TARGETS:-}"
 if [ ${#targets[@]} -eq 0 ]; then
     cmake --build "$build_dir" -j"$(nproc)"

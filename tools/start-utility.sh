@@ -69,16 +69,20 @@ if [ "${2:-}" != "--screenshot" ]; then
     exit 0
 fi
 
-# Waits (at most 20 s) until the window is mapped and the adapter attached.
-for _ in $(seq 200); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '750x460' &&
-        grep -q 'Select Dev' "$log" 2>/dev/null; then
-        break
-    fi
+# Waits (at most 20 s by the clock) until the window is mapped and the
+# adapter attached.
+end=$((SECONDS + 20))
+until xwininfo -root -tree 2>/dev/null | grep -q '750x460' &&
+    grep -q 'Select Dev' "$log" 2>/dev/null; do
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "Torvane ended before its window came up:" >&2
         cat "$log" >&2
         exit 1
+    fi
+    if [ "$SECONDS" -ge "$end" ]; then
+        echo "Torvane did not come up within 20 s:" >&2
+        tail -n 40 "$log" >&2
+        break
     fi
     sleep 0.1
 done
@@ -87,4 +91,10 @@ mkdir -p "$shot_dir"
 import -window root "$shot_dir/main.png"
 echo "$shot_dir/main.png"
 close_utility
+# At most 20 s for the utility to end after "/Close".
+end=$((SECONDS + 20))
+while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
 wait "$pid" || true

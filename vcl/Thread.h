@@ -6,7 +6,8 @@
 // could call Execute before the derived object exists. So a class constructed
 // with createSuspended = false ends its constructor with AfterConstruction(),
 // which starts the thread; with createSuspended = true the owner calls Start()
-// (or Resume()) when it wants the thread to run.
+// (or Resume()) when it wants the thread to run. A class that starts its
+// thread in its constructor is final for the same reason.
 //
 // Stopping is always cooperative: no forced termination exists. Terminate()
 // only sets Terminated(); Execute must watch it (or a stop event of its own)

@@ -20,18 +20,36 @@
 #   e2e_box_ok                         # its OK pressed, and the box gone
 #   e2e_close                          # "/Close" and wait for the end
 #   e2e_wait_exit "$pid"               # a process of the script ended; status in e2e_status
+#   e2e_stop "$pid"                    # a process of the script ended (TERM, then KILL), waited for
 #   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
 #   e2e_pass
+#
+#   e2e_bounded vantorsim list         # any program, ended after E2E_COMMAND seconds
 #
 # Every run is private: its own Xvfb (a free display drawn at random),
 # its own copy of the program's folder (Torvane, VantorWL.DLL, vantorsim,
 # default.scn) with its own settings file and scenario, and its own
 # XDG_RUNTIME_DIR, XDG_CONFIG_HOME and HOME, so runs side by side never meet.
-# Waits poll a condition with a bound (E2E_WAIT seconds, 60 by default),
-# never a fixed sleep. Every process the driver starts is ended on exit.
+# Waits poll a condition until a deadline, never a fixed sleep. Every process
+# the driver starts is ended on exit.
 # Screenshots go to <screenshot dir>/<script name>/NN_<step>.png.
 
 set -uo pipefail
+
+# Every time bound of a run, in seconds. A stall must end in the script's own
+# failure, which shows the state, and never in CTest's kill, which shows
+# nothing: the whole script is held to E2E_BUDGET (every wait ends at that
+# deadline at the latest, and a watchdog fails the script one command's
+# bound, E2E_COMMAND, past it), and after that only the failure report
+# (E2E_REPORT) and the cleanup (E2E_REPORT per process) still run. CTest's
+# own timeout (E2E_CTEST_TIMEOUT, read by CMakeLists.txt) lies well above
+# that sum. One wait for a condition gives up after E2E_WAIT.
+E2E_CTEST_TIMEOUT=300
+E2E_BUDGET="${E2E_BUDGET:-180}"
+E2E_WAIT="${E2E_WAIT:-60}"
+E2E_COMMAND="${E2E_COMMAND:-20}"
+E2E_REPORT=5
+
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 e2e_tmp=""
@@ -40,29 +58,78 @@ e2e_xvfb=""
 e2e_pids=()
 e2e_shots=""
 e2e_step=0
-E2E_WAIT="${E2E_WAIT:-60}"
+e2e_failing=""
+e2e_watchdog=""
 E2E_HWID='USB\VID_0ACE&PID_1215' # the adapter of the default scenario
+
+# The time since boot in hundredths of a second: a monotonic clock, read
+# without starting a process. The script's deadline counts from sourcing.
+e2e_now() {
+    local up _
+    read -r up _ </proc/uptime
+    echo $((10#${up/./}))
+}
+e2e_started="$(e2e_now)"
+e2e_deadline=$((e2e_started + 100 * E2E_BUDGET))
+e2e_elapsed() { echo $((($(e2e_now) - e2e_started) / 100)); }
+
+# Runs a program with the command bound; its status, or 124 once ended.
+e2e_bounded() { timeout -k "$E2E_REPORT" "$E2E_COMMAND" "$@"; }
+# The X tools the scripts and the driver call, each bounded so: a condition
+# that asks a stalled X server comes back, and the wait around it can give up.
+for e2e_tool in xdotool xwininfo import convert; do
+    if type -P "$e2e_tool" >/dev/null; then
+        eval "$e2e_tool() { e2e_bounded $e2e_tool \"\$@\"; }"
+    fi
+done
+unset e2e_tool
+
+# Ends a process the script started: SIGTERM, then SIGKILL if it is still
+# there after E2E_REPORT seconds; waited for either way.
+e2e_stop() {
+    local end=$(($(e2e_now) + 100 * E2E_REPORT))
+    kill "$1" 2>/dev/null || return 0
+    while ! e2e_ended "$1"; do
+        if [ "$(e2e_now)" -ge "$end" ]; then
+            kill -KILL "$1" 2>/dev/null
+            break
+        fi
+        sleep 0.05
+    done
+    wait "$1" 2>/dev/null
+}
 
 e2e_cleanup() {
     local p
+    [ -n "$e2e_watchdog" ] && kill "$e2e_watchdog" 2>/dev/null
     for p in "${e2e_pids[@]}"; do
-        [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+        [ -n "$p" ] && e2e_stop "$p"
     done
     # The X server is waited for: one still shutting down removes the socket
     # of the display a following run may already have taken.
-    if [ -n "$e2e_xvfb" ]; then
-        kill "$e2e_xvfb" 2>/dev/null && wait "$e2e_xvfb" 2>/dev/null
-    fi
+    [ -n "$e2e_xvfb" ] && e2e_stop "$e2e_xvfb"
     [ -n "$e2e_tmp" ] && rm -rf "$e2e_tmp"
 }
 
+# Fails the script with the state it stopped in: the time taken, a last
+# screenshot, the settings file and the tails of both logs.
 e2e_fail() {
-    echo "FAIL: $*"
-    [ -n "$e2e_xvfb" ] && e2e_shot failed >/dev/null 2>&1
-    echo "--- debug log:"
-    cat "$e2e_bin"/Torvane*.Log 2>/dev/null
-    echo "--- simulated library log:"
-    cat "$e2e_tmp/vantorsim.log" 2>/dev/null
+    echo "FAIL: $* (after $(e2e_elapsed) s of the ${E2E_BUDGET} s budget)"
+    [ -n "$e2e_failing" ] && exit 1 # a failure of the report itself
+    e2e_failing=1
+    trap '' USR1 # the report is bounded itself
+    local E2E_COMMAND="$E2E_REPORT"
+    if [ -n "$e2e_xvfb" ] && [ -n "$e2e_shots" ]; then
+        e2e_try_shot failed || echo "no screenshot of the failure"
+    fi
+    echo "--- settings file $e2e_bin/Torvane.bin:"
+    cat "$e2e_bin/Torvane.bin" 2>/dev/null
+    local log
+    for log in "$e2e_bin"/Torvane*.Log "$e2e_tmp/vantorsim.log"; do
+        [ -s "$log" ] || continue
+        echo "--- $log (last lines):"
+        tail -n 60 "$log"
+    done
     exit 1
 }
 
@@ -71,13 +138,29 @@ e2e_pass() {
     exit 0
 }
 
-# Succeeds as soon as the command does; fails after E2E_WAIT seconds.
+# Succeeds as soon as the command does; fails after E2E_WAIT seconds, or
+# at the script's deadline if that comes first.
 e2e_wait_for() {
-    local end=$((SECONDS + E2E_WAIT))
+    local end=$(($(e2e_now) + 100 * E2E_WAIT))
+    [ "$end" -le "$e2e_deadline" ] || end="$e2e_deadline"
     while ! "$@"; do
-        [ "$SECONDS" -ge "$end" ] && return 1
+        [ "$(e2e_now)" -ge "$end" ] && return 1
         sleep 0.05
     done
+}
+
+# Fails the script once it has run past its deadline by one command's bound
+# (the waits themselves end at the deadline): a script stuck outside the
+# driver's waits ("wait", a loop of its own) ends so too.
+e2e_watch() {
+    trap 'e2e_fail "the script ran past its deadline"' USR1
+    (
+        trap 'kill "$timer" 2>/dev/null; exit 0' TERM
+        sleep $(((e2e_deadline - $(e2e_now)) / 100 + E2E_COMMAND)) &
+        timer=$!
+        wait "$timer" && kill -USR1 "$$"
+    ) >/dev/null 2>&1 &
+    e2e_watchdog=$!
 }
 
 e2e_init() {
@@ -85,13 +168,14 @@ e2e_init() {
     local name
     name="$(basename "$0" .sh)"
     for tool in Xvfb xdotool import xwininfo; do
-        if ! command -v "$tool" >/dev/null; then
+        if ! type -P "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed"
             exit 77
         fi
     done
     e2e_tmp="$(mktemp -d)"
     trap e2e_cleanup EXIT
+    e2e_watch
     e2e_bin="$e2e_tmp/bin"
     e2e_shots="$shot_root/$name"
     rm -rf "$e2e_shots"
@@ -124,7 +208,7 @@ e2e_start() {
     e2e_pids+=("$e2e_pid")
 }
 # Runs vantorsim on the private world.
-e2e_sim() { "$e2e_bin/vantorsim" "$@" >/dev/null; }
+e2e_sim() { e2e_bounded "$e2e_bin/vantorsim" "$@" >/dev/null; }
 
 # Log lines: count of lines holding the text, and a wait for count of them.
 e2e_log_count() { cat "$e2e_bin"/Torvane*.Log 2>/dev/null | grep -cF -- "$1" || true; }
@@ -272,18 +356,19 @@ e2e_box_ok() {
     e2e_wait_for e2e_box_gone || e2e_fail "the message box stayed"
 }
 
-# A screenshot of the whole screen for this step.
-e2e_shot() {
+# A screenshot of the whole screen for this step; false if none was taken.
+e2e_try_shot() {
     e2e_step=$((e2e_step + 1))
     local file
     file="$e2e_shots/$(printf '%02d' "$e2e_step")_$1.png"
-    import -window root "$file" || e2e_fail "no screenshot $1"
+    import -window root "$file" || return 1
     echo "screenshot: $file"
 }
+e2e_shot() { e2e_try_shot "$1" || e2e_fail "no screenshot $1"; }
 
 # Asks the utility to end ("/Close") and waits until it has.
 e2e_close() {
-    timeout 20 "$e2e_bin/Torvane" /Close || e2e_fail "/Close failed"
+    e2e_bounded "$e2e_bin/Torvane" /Close || e2e_fail "/Close failed"
     e2e_wait_for e2e_ended "$e2e_pid" || e2e_fail "/Close did not end the utility"
     wait "$e2e_pid"
     local status=$?

@@ -12,7 +12,7 @@ e2e_wait_log 'Select Dev'
 e2e_shot attached
 
 # A second start asks the first to show itself and ends.
-timeout 20 "$(e2e_bin_dir)/Torvane"
+e2e_bounded "$(e2e_bin_dir)/Torvane"
 [ $? -eq 0 ] || e2e_fail "the second start did not end with 0"
 kill -0 "$e2e_pid" 2>/dev/null || e2e_fail "the first instance ended on a second start"
 e2e_wait_log 'Instance mutex already exists'

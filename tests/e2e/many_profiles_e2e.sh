@@ -50,7 +50,7 @@ e2e_shot baseline
 e2e_close
 rm -f "$(e2e_settings_file)"
 
-"$seed" "$(e2e_bin_dir)/VantorWL.DLL" "$count" || e2e_fail "the profiles were not stored"
+e2e_bounded "$seed" "$(e2e_bin_dir)/VantorWL.DLL" "$count" || e2e_fail "the profiles were not stored"
 start_and_click_profile_tab
 e2e_shot answered
 bound=$((5 * baseline_ticks + ticks_per_second))

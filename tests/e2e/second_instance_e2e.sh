@@ -23,7 +23,7 @@ e2e_window_hidden || e2e_fail "the window is shown without /UI"
 # A device notice (skipped during an apply) tells when the first instance
 # no longer answers: vantorsim then reached no instance within its bound.
 first_hung() {
-    "$(e2e_bin_dir)/vantorsim" plug "$E2E_HWID" | grep -q 'notice sent to 0 running instances'
+    e2e_bounded "$(e2e_bin_dir)/vantorsim" plug "$E2E_HWID" | grep -q 'notice sent to 0 running instances'
 }
 e2e_wait_for first_hung || e2e_fail "the first instance kept answering during the apply"
 

@@ -64,8 +64,7 @@ check_end SIGHUP 0
 
 start_attached
 e2e_shot before_display_loss
-kill "$e2e_xvfb"
-wait "$e2e_xvfb" 2>/dev/null
+e2e_stop "$e2e_xvfb"
 e2e_xvfb=""
 e2e_wait_log 'Exit without the message loop'
 # Qt's X11 layer ends the process with status 1 when its display is gone.

@@ -8,7 +8,10 @@ set -uo pipefail
 src="$(cd "$(dirname "$0")/../.." && pwd)"
 bin_src="$1"
 
-if ! command -v xvfb-run >/dev/null || ! command -v import >/dev/null; then
+# Only the driver's time bounds: the run command brings its own X server.
+source "$(dirname "$0")/driver.sh"
+
+if ! type -P xvfb-run >/dev/null || ! type -P import >/dev/null; then
     echo "SKIP: xvfb-run or import is not installed"
     exit 77
 fi
@@ -32,7 +35,7 @@ unset DISPLAY VANTORSIM_SCENARIO TORVANE_WINVER QT_QPA_PLATFORM
 
 # Runs the command and lists the program folder afterwards.
 start() {
-    timeout 120 bash "$src/tools/start-utility.sh" "$build" >"$tmp/out" 2>&1 ||
+    timeout -k "$E2E_REPORT" "$E2E_WAIT" bash "$src/tools/start-utility.sh" "$build" >"$tmp/out" 2>&1 ||
         { cat "$tmp/out"; fail "the run command failed"; }
     grep -q "screenshots/main.png" "$tmp/out" || { cat "$tmp/out"; fail "no screenshot"; }
 }

@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -186,17 +188,36 @@ TEST_F(SkinFixture, BuiltInPicturesAreDecodedOnFirstUse) {
 // The built-in pictures are BMP, PNG and JPEG with a known format: decoding
 // all of them must not load Qt's image-format plugins, which cost start-up
 // time and memory for formats the skin never uses.
+// A plugin, once loaded, stays in the process, and other tests of this
+// program load some: the check runs in a process started afresh for it (a
+// death test of the "threadsafe" style runs the program again for this test
+// alone), whatever ran before in this one.
 TEST_F(SkinFixture, DecodingBuiltInPicturesLoadsNoImageFormatPlugin) {
-    ASSERT_FALSE(ImageFormatPluginLoaded()) << "loaded before the test";
-    CreateSkin();
-    for (const SkinPicture& picture : AllSkinPictures()) {
-        SCOPED_TRACE(picture.name);
-        TImage* image = dynamic_cast<TImage*>(FormRes->FindComponent(picture.name));
-        ASSERT_NE(image, nullptr);
-        ASSERT_NE(image->Picture()->Graphic(), nullptr);
-    }
-    EXPECT_GT(FormRes->ImgsMsgIcon->Count(), 0);
-    EXPECT_FALSE(ImageFormatPluginLoaded());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto decodeAll = [this] {
+        if (ImageFormatPluginLoaded()) {
+            std::fputs("a plugin was loaded before the pictures were decoded\n", stderr);
+            std::_Exit(2);
+        }
+        CreateSkin();
+        for (const SkinPicture& picture : AllSkinPictures()) {
+            TImage* image = dynamic_cast<TImage*>(FormRes->FindComponent(picture.name));
+            if (!image || !image->Picture()->Graphic()) {
+                std::fprintf(stderr, "%s was not decoded\n", picture.name);
+                std::_Exit(3);
+            }
+        }
+        if (FormRes->ImgsMsgIcon->Count() == 0) {
+            std::fputs("no message box icons\n", stderr);
+            std::_Exit(4);
+        }
+        if (ImageFormatPluginLoaded()) {
+            std::fputs("decoding loaded a plugin\n", stderr);
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(decodeAll(), testing::ExitedWithCode(0), "");
 }
 
 // Decoded ahead for the shown window's first frame, the link page's

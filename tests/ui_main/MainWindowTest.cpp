@@ -395,16 +395,14 @@ public:
     }
 };
 
-class NullWindow : public IDetectWindow {
+// The detection's hidden window goes with the detection thread's object, in
+// its destructor: it notes the detection's end. (The thread object itself is
+// not derived from: its constructor starts the thread.)
+class LoggedDetectWindow : public IDetectWindow {
 public:
+    ~LoggedDetectWindow() override { destroyed->push_back("detection"); }
     void SetTimer(UINT_PTR, UINT) override {}
     void KillTimer(UINT_PTR) override {}
-};
-
-class LoggedDetect : public CThrdDetect {
-public:
-    using CThrdDetect::CThrdDetect;
-    ~LoggedDetect() override { destroyed->push_back("detection"); }
 };
 
 } // namespace
@@ -422,10 +420,10 @@ TEST_F(MainWindow, TheEngineGoesBeforeTheDetectionThread) {
     };
     seams.MakeDetect = [this](INotifySink* owner) {
         DetectContext context;
-        context.MakeWindow = [](DetectWndProc) { return std::make_unique<NullWindow>(); };
+        context.MakeWindow = [](DetectWndProc) { return std::make_unique<LoggedDetectWindow>(); };
         context.Lib = &engine.lib;
         context.Global = &GlobalVar;
-        return std::make_unique<LoggedDetect>(owner, context);
+        return std::make_unique<CThrdDetect>(owner, context);
     };
     Create(0, seams);
     ASSERT_NE(ThrdDetect, nullptr);

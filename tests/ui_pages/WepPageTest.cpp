@@ -14,8 +14,6 @@ namespace {
 
 using namespace security_test;
 
-constexpr const char* kKeyMessage = "You have entered an incorrect WEP key. Please try again.";
-
 class WepPage : public page_test::PageFixture {
 protected:
     TFrameWEP* Enter(int level = wep64, std::array<const char*, 4> keys = {"", "", "", ""},
