@@ -279,13 +279,13 @@ int main(int argc, char** argv) {
                 "the end of those %d s\n",
                 options.idleSeconds, static_cast<long long>(kIdleSettle.count()),
                 options.idleSeconds);
-    std::printf("\n| %-14s | %14s | %14s | %-36s |\n", "idle run", "bare Qt window", "Torvane",
+    std::printf("\n| %-14s | %14s | %14s | %-40s |\n", "idle run", "bare Qt window", "Torvane",
                 "load average");
     std::printf("|%s|%s|%s|%s|\n", std::string(16, '-').c_str(), std::string(16, '-').c_str(),
-                std::string(16, '-').c_str(), std::string(38, '-').c_str());
-    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-36s |\n", "window shown", bare.idleShown.share,
+                std::string(16, '-').c_str(), std::string(42, '-').c_str());
+    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window shown", bare.idleShown.share,
                 utility.idleShown.share, utility.idleShown.load.c_str());
-    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-36s |\n", "window hidden",
+    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window hidden",
                 bare.idleHidden.share, utility.idleHidden.share, utility.idleHidden.load.c_str());
     return 0;
 }
