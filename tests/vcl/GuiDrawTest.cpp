@@ -13,11 +13,11 @@
 
 namespace {
 
-// A white bitmap to draw on.
-std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
+// A bitmap of one colour (white: to draw on).
+std::unique_ptr<TBitmap> FilledBitmap(int w, int h, TColor color = clWhite) {
     auto b = std::make_unique<TBitmap>();
     b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->Brush()->SetColor(color);
     b->Canvas()->FillRect(Rect(0, 0, w, h));
     return b;
 }
@@ -25,7 +25,7 @@ std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
 } // namespace
 
 TEST(GuiDraw, ShapesLeaveOutTheirRightAndBottomPixel) {
-    auto b = WhiteBitmap(12, 12);
+    auto b = FilledBitmap(12, 12);
     TCanvas* c = b->Canvas();
     c->Pen()->SetColor(clBlack);
     c->Brush()->SetColor(clRed);
@@ -53,7 +53,7 @@ TEST(GuiDraw, ShapesLeaveOutTheirRightAndBottomPixel) {
 }
 
 TEST(GuiDraw, RectangleWithoutPenFillsOnePixelLessAndFrame3DRings) {
-    auto b = WhiteBitmap(10, 10);
+    auto b = FilledBitmap(10, 10);
     TCanvas* c = b->Canvas();
     c->Pen()->SetStyle(psClear);
     c->Brush()->SetColor(clRed);
@@ -61,7 +61,7 @@ TEST(GuiDraw, RectangleWithoutPenFillsOnePixelLessAndFrame3DRings) {
     EXPECT_EQ(c->Pixel(2, 2), clRed);
     EXPECT_EQ(c->Pixel(3, 3), clWhite);
 
-    auto f = WhiteBitmap(6, 6);
+    auto f = FilledBitmap(6, 6);
     TRect r = Rect(0, 0, 6, 6);
     f->Canvas()->Pen()->SetStyle(psSolid);
     Frame3D(f->Canvas(), r, clRed, clBlue, 1);
@@ -139,7 +139,7 @@ TEST(GuiDraw, MaskRasterOperationPaintsTheBrushWhereTheMonochromeSourceIsBlack) 
     mono.Canvas()->FillRect(Rect(0, 0, 3, 1));
     mono.Canvas()->SetPixel(1, 0, clNavy); // any colour but white becomes black
 
-    auto dest = WhiteBitmap(3, 1);
+    auto dest = FilledBitmap(3, 1);
     dest->Canvas()->Brush()->SetColor(clLime);
     dest->Canvas()->FillRect(Rect(0, 0, 3, 1));
     dest->Canvas()->Brush()->SetColor(clRed);
@@ -216,14 +216,6 @@ public:
     }
 };
 
-std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(color);
-    b->Canvas()->FillRect(Rect(0, 0, w, h));
-    return b;
-}
-
 } // namespace
 
 // A frame whose picture covers all of it paints every pixel of its area, so
@@ -241,7 +233,7 @@ TEST(GuiDraw, AFrameItsPictureCoversRepaintsWithoutTheFormUnderIt) {
     auto* background = new TImage(frame);
     background->SetParent(frame);
     background->SetBounds(0, 0, 120, 60);
-    background->Picture()->SetGraphic(Filled(120, 60, clBlue).get());
+    background->Picture()->SetGraphic(FilledBitmap(120, 60, clBlue).get());
     auto* label = new TLabel(frame);
     label->SetParent(frame);
     label->SetTransparent(true);
@@ -267,12 +259,12 @@ TEST(GuiDraw, AFrameItsPictureCoversRepaintsWithoutTheFormUnderIt) {
     }
     EXPECT_EQ(guitest::Grab(&form).pixel(100, 50), QColor(Qt::blue).rgb());
 
-    background->Picture()->SetGraphic(Filled(60, 60, clBlue).get());
+    background->Picture()->SetGraphic(FilledBitmap(60, 60, clBlue).get());
     changeLabel("3");
     EXPECT_GT(formPaints, 0) << "half covered";
     EXPECT_EQ(guitest::Grab(&form).pixel(100, 50), QColor(Qt::red).rgb());
 
-    background->Picture()->SetGraphic(Filled(120, 60, clBlue).get());
+    background->Picture()->SetGraphic(FilledBitmap(120, 60, clBlue).get());
     changeLabel("4"); // painted once with the picture, the frame covers itself again
     changeLabel("5");
     EXPECT_EQ(formPaints, 0) << "covered again";
