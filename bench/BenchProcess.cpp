@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -141,24 +141,19 @@ long Child::ResidentKiB() const {
 }
 
 double Child::CpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name (which may hold blanks) start at ')'.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        else if (i == 15) {
-            stime = std::stoull(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    // The process's CPU-time clock: the scheduler's run time, in nanoseconds,
+    // of every thread the process has had. That is the sum of the first field
+    // of each live thread's /proc/<pid>/task/<tid>/schedstat plus the run time
+    // of the threads that have ended, which the kernel adds to the process as
+    // each one exits; the sum over task/*/schedstat alone loses those, and
+    // /proc/<pid>/schedstat is the main thread's only. /proc/<pid>/stat holds
+    // the same total, but in clock ticks of 10 ms: a whole idle minute of a
+    // few milliseconds comes out as a handful of ticks.
+    clockid_t clock{};
+    timespec now{};
+    if (pid_ <= 0 || clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &now) != 0)
+        return -1;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 struct XServer::Connection {

@@ -38,7 +38,9 @@ public:
     bool Running() const;
     // Resident set in KiB; 0 when it cannot be read.
     long ResidentKiB() const;
-    // User plus system CPU time consumed so far, in seconds.
+    // CPU time consumed so far, in seconds: the scheduler's run time of
+    // every thread, ended ones included, to the nanosecond; -1 when it
+    // cannot be read.
     double CpuSeconds() const;
     // Waits up to timeout for it to end by itself; true when it has.
     bool WaitExit(std::chrono::milliseconds timeout);

@@ -6,11 +6,12 @@
 // For each pair (the order alternates, a first pair warms the caches and is
 // not counted) it measures the time from spawn to the first mapped window of
 // 750 x 460, from spawn to its first paint, and the resident memory once it
-// stops changing. Then both run idle, first with the window shown and then
-// hidden, and their CPU time over S seconds is read. It prints a table of
-// medians; the ratios are medians of the ratio within each pair, which
-// keeps most of the machine's drift out of them. The load average before and
-// after is printed beside them.
+// stops changing. Then both run idle side by side, first with the window
+// shown and then hidden: after 10 s to settle, the scheduler time of all
+// their threads over S seconds is read. It prints a table of medians; the
+// ratios are medians of the ratio within each pair, which keeps most of the
+// machine's drift out of them. The load average before and after is printed
+// beside them, and beside each idle run.
 //
 // First paint: a Qt window has no background of its own, so once mapped it
 // shows the black root window until its program draws it. It counts as
@@ -55,12 +56,19 @@ struct Program {
     std::vector<std::string> hiddenArgs;
 };
 
+// One idle run of one program: its CPU share of one core in % (negative
+// when it could not be read) and the load average around it.
+struct IdleRun {
+    double share = -1;
+    std::string load;
+};
+
 struct Samples {
     std::vector<double> startMs;
     std::vector<double> paintMs;
     std::vector<double> residentMiB;
-    double idleShown = 0;
-    double idleHidden = 0;
+    IdleRun idleShown;
+    IdleRun idleHidden;
 };
 
 // Resident memory once ten samples 100 ms apart lie within 1 % (at most 8 s).
@@ -131,7 +139,13 @@ bool MeasureStart(bench::XServer& x, const Program& program,
     return true;
 }
 
-// Both programs side by side for seconds; their CPU share of one core in %.
+// An idle run measures after this much time: the start-up work (pictures
+// decoded ahead of need, the first statuses) is over well before.
+constexpr auto kIdleSettle = 10s;
+
+// Both programs side by side for seconds after the settle time; their CPU
+// share of one core in % (every thread's scheduler time), with the load
+// average at the start and at the end of the measured time.
 void MeasureIdle(bench::XServer& x, const std::vector<Program>& programs,
                  const std::map<std::string, std::string>& env, bool shown, int seconds,
                  std::vector<Samples>& out) {
@@ -143,14 +157,21 @@ void MeasureIdle(bench::XServer& x, const std::vector<Program>& programs,
         if (shown && !x.WaitForMap(kWidth, kHeight, 15s))
             std::fprintf(stderr, "%s: no window for the idle run\n", program.label);
     }
-    std::this_thread::sleep_for(3s); // start-up work settles
+    std::this_thread::sleep_for(kIdleSettle);
+    const std::string loadAtStart = LoadAverage();
     std::vector<double> before;
     for (const auto& child : children)
         before.push_back(child->CpuSeconds());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const std::string loadAtEnd = LoadAverage();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const double share = (children[i]->CpuSeconds() - before[i]) / seconds * 100.0;
-        (shown ? out[i].idleShown : out[i].idleHidden) = share;
+        const double after = children[i]->CpuSeconds();
+        IdleRun& run = shown ? out[i].idleShown : out[i].idleHidden;
+        if (before[i] < 0 || after < 0)
+            std::fprintf(stderr, "%s: its CPU time could not be read\n", programs[i].label);
+        else
+            run.share = (after - before[i]) / seconds * 100.0;
+        run.load.assign(loadAtStart).append(" -> ").append(loadAtEnd);
     }
 }
 
@@ -254,9 +275,18 @@ int main(int argc, char** argv) {
     std::printf("| %-28s | %10.1f MiB | %10.1f MiB | %14.2f |\n", "steady resident memory",
                 Median(bare.residentMiB), Median(utility.residentMiB),
                 Median(utility.residentMiB) / std::max(1e-9, Median(bare.residentMiB)));
-    std::printf("| %-28s | %12.3f %% | %12.3f %% | %14s |\n", "idle CPU, window shown",
-                bare.idleShown, utility.idleShown, "");
-    std::printf("| %-28s | %12.3f %% | %12.3f %% | %14s |\n", "idle CPU, window hidden",
-                bare.idleHidden, utility.idleHidden, "");
+    std::printf("\nIdle CPU: every thread's scheduler time over %d s, %lld s after the start, "
+                "as a share of one core; the load average (1, 5, 15 min) at the start and at "
+                "the end of those %d s\n",
+                options.idleSeconds, static_cast<long long>(kIdleSettle.count()),
+                options.idleSeconds);
+    std::printf("\n| %-14s | %14s | %14s | %-40s |\n", "idle run", "bare Qt window", "Torvane",
+                "load average");
+    std::printf("|%s|%s|%s|%s|\n", std::string(16, '-').c_str(), std::string(16, '-').c_str(),
+                std::string(16, '-').c_str(), std::string(42, '-').c_str());
+    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window shown", bare.idleShown.share,
+                utility.idleShown.share, utility.idleShown.load.c_str());
+    std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window hidden",
+                bare.idleHidden.share, utility.idleHidden.share, utility.idleHidden.load.c_str());
     return 0;
 }

@@ -23,6 +23,14 @@ void TSkinnedPage::WndProc(TMessage& message) {
     TPropertyPageFrame::WndProc(message);
 }
 
+void TSkinnedPage::HoldStatusDisplay(bool hold) {
+    if (statusDisplayHeld_ == hold)
+        return;
+    statusDisplayHeld_ = hold;
+    if (!hold)
+        ShowHeldStatus();
+}
+
 bool TSkinnedPage::HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep) {
     if (kind == akDetach) {
         ResetPage();

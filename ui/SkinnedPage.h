@@ -17,7 +17,17 @@ public:
     // The background covers the page: nothing to erase.
     void WndProc(TMessage& message) override;
 
+    // While the window that holds the page is hidden, a status notice still
+    // does the page's work but sets none of its texts, which nothing would
+    // show. Released, the page at once shows what the notices held meanwhile
+    // would have left on it.
+    void HoldStatusDisplay(bool hold);
+    bool StatusDisplayHeld() const { return statusDisplayHeld_; }
+
 protected:
+    // Brings the texts up to date with the notices held (for a page that
+    // shows statuses).
+    virtual void ShowHeldStatus() {}
     // The engine member of a page that works in one operate mode only: kept
     // on an attach in that mode (true), reset page and forgotten on detach.
     bool HoldStationEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, int operateMode);
@@ -25,6 +35,7 @@ protected:
 
 private:
     bool HoldEngine(CNICAdapter*& held, CNICAdapter* adapter, int kind, bool keep);
+    bool statusDisplayHeld_ = false;
 };
 
 // An attach call a station page keeps the engine of: attach, with an

@@ -159,6 +159,8 @@ void TFormMain::StartPage(TPropertyPageFrame* page) {
     Watch(page, "Init");
     page->InitPage();
     page->Hide();
+    if (auto* skinned = dynamic_cast<TSkinnedPage*>(page))
+        skinned->HoldStatusDisplay(!Visible());
 }
 
 TPropertyPageFrame* TFormMain::Page(int index) {
@@ -408,7 +410,15 @@ void TFormMain::WndProc(TMessage& message) {
         message.Result = 1;
         return;
     }
+    if (message.Msg == CM_VISIBLECHANGED)
+        HoldPageStatus(message.WParam == 0); // before the window shows or after it hid
     TFormBase::WndProc(message);
+}
+
+void TFormMain::HoldPageStatus(bool hold) {
+    for (int i = 0; i < PageCount; ++i)
+        if (auto* page = dynamic_cast<TSkinnedPage*>(PageIfMade(i)))
+            page->HoldStatusDisplay(hold);
 }
 
 bool TFormMain::HeldForFirstFrame(TMessage& message) {

@@ -204,8 +204,11 @@ private:
     // The page of index when it has been made, else null; never makes one.
     TPropertyPageFrame* PageIfMade(int index) const;
     // Starts a page (its stored control state already loaded): InitPage,
-    // then hidden.
+    // then hidden; its status texts wait while the window is hidden.
     void StartPage(TPropertyPageFrame* page);
+    // While the window is hidden the pages set no status texts, which
+    // nothing would show; they are brought up to date before it shows.
+    void HoldPageStatus(bool hold);
 
     // The steps of AttachDevice once the device is selected.
     void AttachSelectedDevice();

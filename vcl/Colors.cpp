@@ -160,8 +160,13 @@ QFont ToQFont(const TFont& font) {
     if (f.bold()) {
         // The strikes are known once the program's fonts are registered.
         RegisterApplicationFonts();
+        // Letter by letter, too: shaped as a whole, "fi" and "fl" become the
+        // face's ligature glyphs, which the strike has no bitmaps for, and
+        // come out thin from the outlines. Unshaped text is also unkerned,
+        // so every letter stands at its own advance, as the strike's
+        // bitmaps were made to be set.
         if (DrawsBoldFromStrike(font.Name().str(), f.pixelSize()))
-            f.setStyleStrategy(QFont::NoAntialias);
+            f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
     }
     return f;
 }

@@ -71,6 +71,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (parent_ && vcl::detail::WidgetOf(parent_) && !dynamic_cast<TWinControl*>(this)) {
         vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(old));
         vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(BoundsRect()));
+        OpaquenessChanged();
     }
     BoundsChanged();
 }
@@ -188,6 +189,11 @@ void TControl::EnabledChanged() {
 void TControl::VisibleChanged() {
     if (parent_ && vcl::detail::WidgetOf(parent_))
         vcl::detail::WidgetOf(parent_)->update(vcl::detail::ToQRect(BoundsRect()));
+    OpaquenessChanged();
+}
+void TControl::OpaquenessChanged() {
+    if (parent_ && !dynamic_cast<TWinControl*>(this))
+        parent_->UpdateOpaque();
 }
 void TControl::CursorChanged() {}
 
@@ -457,6 +463,7 @@ void TWinControl::InsertControl(TControl* control) {
         win->ApplyVisible();
     } else {
         vcl::detail::WidgetOf(this)->update(vcl::detail::ToQRect(control->BoundsRect()));
+        UpdateOpaque();
     }
 }
 
@@ -475,7 +482,28 @@ void TWinControl::RemoveControl(TControl* control) {
         }
     } else if (vcl::detail::WidgetOf(this)) {
         vcl::detail::WidgetOf(this)->update(vcl::detail::ToQRect(control->BoundsRect()));
+        UpdateOpaque();
     }
+}
+
+bool TWinControl::CoveredByOpaqueControl() const {
+    const TRect client = ClientRect();
+    return std::any_of(controls_.begin(), controls_.end(), [&](const TControl* c) {
+        return !dynamic_cast<const TWinControl*>(c) && c->Visible() && c->Left() <= client.left &&
+               c->Top() <= client.top && c->Left() + c->Width() >= client.right &&
+               c->Top() + c->Height() >= client.bottom && c->PaintsBoundsOpaquely();
+    });
+}
+
+void TWinControl::UpdateOpaque() {
+    // Only a child window the stand-in paints: a window has a background of
+    // its own, and a native widget knows how it paints.
+    QWidget* w = vcl::detail::WidgetOf(this);
+    if (!w || w->isWindow() || host_->PaintsNatively())
+        return;
+    const bool opaque = CoveredByOpaqueControl();
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        w->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
@@ -533,6 +561,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TWinControl::BoundsChanged() {
     if (QWidget* w = vcl::detail::WidgetOf(this))
         w->setGeometry(Left(), Top(), Width(), Height());
+    UpdateOpaque();
 }
 
 void TWinControl::ApplyVisible() {

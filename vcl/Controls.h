@@ -127,6 +127,12 @@ public:
     virtual void PaintControl(HDC dc);
 
 protected:
+    // A graphic control that paints every pixel of its bounds, so nothing
+    // under it shows (a picture that fills its image, without transparency).
+    virtual bool PaintsBoundsOpaquely() const { return false; }
+    // What PaintsBoundsOpaquely answers may have changed: the parent looks
+    // again whether anything under it can show.
+    void OpaquenessChanged();
     virtual AnsiString GetText() const { return text_; }
     virtual void TextChanged();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -216,6 +222,10 @@ public:
     void PaintWindow(HDC dc);
     // Paints the graphic children over the background.
     void PaintControls(HDC dc);
+    // Whether a visible graphic child that paints every pixel of its bounds
+    // covers the whole client area: painting the control then paints all of
+    // it, and what lies under it need not be painted first.
+    bool CoveredByOpaqueControl() const;
 
 protected:
     // For subclasses that bring their own widget (owned by the control).
@@ -241,6 +251,9 @@ private:
     friend class vcl::detail::WidgetHost;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Tells the widget whether it paints all of its area (see
+    // CoveredByOpaqueControl), so the window under it is left alone.
+    void UpdateOpaque();
 
     std::unique_ptr<vcl::detail::WidgetHost> host_;
     HWND handle_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "vcl/ExtCtrls.h"
 
+#include "vcl/ImageData.h"
 #include "vcl/QtBridge.h"
 
 #include <QTimer>
@@ -90,18 +91,21 @@ void TImage::PictureChanged() {
     if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0)
         SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
     Invalidate();
+    OpaquenessChanged();
 }
 
 void TImage::SetStretch(bool value) {
     if (stretch_ != value) {
         stretch_ = value;
         Invalidate();
+        OpaquenessChanged();
     }
 }
 void TImage::SetCenter(bool value) {
     if (center_ != value) {
         center_ = value;
         Invalidate();
+        OpaquenessChanged();
     }
 }
 void TImage::SetAutoSize(bool value) {
@@ -112,7 +116,24 @@ void TImage::SetTransparent(bool value) {
     if (transparent_ != value) {
         transparent_ = value;
         Invalidate();
+        OpaquenessChanged();
     }
+}
+
+bool TImage::PaintsBoundsOpaquely() const {
+    // Asking a picture not decoded yet for its graphic would decode it.
+    if (transparent_ || picture_->Deferred())
+        return false;
+    const TGraphic* g = picture_->Graphic();
+    if (!g || g->Empty() || vcl::detail::ImageOf(*g).hasAlphaChannel())
+        return false;
+    if (stretch_)
+        return true;
+    if (!center_)
+        return g->Width() >= Width() && g->Height() >= Height();
+    const int left = (Width() - g->Width()) / 2;
+    const int top = (Height() - g->Height()) / 2;
+    return left <= 0 && top <= 0 && left + g->Width() >= Width() && top + g->Height() >= Height();
 }
 
 void TImage::Paint() {

@@ -62,6 +62,9 @@ public:
 
 protected:
     void Paint() override;
+    // A picture without transparency that fills the image (stretched to it,
+    // or at least as large); one not decoded yet counts only once it is.
+    bool PaintsBoundsOpaquely() const override;
 
 private:
     void PictureChanged();

@@ -240,6 +240,17 @@ void WidgetHost::PaintEvent(QPaintEvent* e) {
     DeviceContext dc;
     dc.painter = &painter;
     Guard(c, [&] { c->PaintWindow(ToHDC(&dc)); });
+    // A picture decoded by this paint may now cover the control: the widget
+    // learns it after the paint, never during one.
+    if (!widget_->isWindow() &&
+        c->CoveredByOpaqueControl() != widget_->testAttribute(Qt::WA_OpaquePaintEvent))
+        QMetaObject::invokeMethod(
+            widget_,
+            [this, alive = std::weak_ptr<int>(alive_)] {
+                if (alive.lock() && control_)
+                    control_->UpdateOpaque();
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace vcl::detail

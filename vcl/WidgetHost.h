@@ -45,6 +45,8 @@ public:
     virtual void Default(TMessage& m);
 
     void SetTrackLeave(bool on) { trackLeave_ = on; }
+    // The widget paints itself (a native control), not the stand-in.
+    bool PaintsNatively() const { return nativePaint_; }
     void ForgetControl(TControl* control);
     // Client coordinates of a point of the widget.
     virtual QPoint ToClient(QPoint widgetPoint) const { return widgetPoint; }

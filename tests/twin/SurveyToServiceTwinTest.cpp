@@ -36,7 +36,7 @@ protected:
 TEST_F(SurveyToService, SecuredNetworkJoinedFromTheSurveyIsAppliedAgainByTheService) {
     const std::string linked = "link to 'Home-WPA2' (";
     Settings("[Setting]\nInitConnect=0\n");
-    Start();
+    Start(sfUI); // the pages show statuses while the window is shown
     ASSERT_TRUE(WaitAttached());
     form->SelectPage(form->LbSiteSurvey, 0);
     TFrameSurvey* survey = form->FrameSurvey1;
@@ -79,8 +79,9 @@ TEST_F(SurveyToService, SecuredNetworkJoinedFromTheSurveyIsAppliedAgainByTheServ
     ASSERT_TRUE(twin::ProcessUntilLong([&] { return LibraryLogCount(linked) == 2; }))
         << LibraryLog();
     link = form->FrameLinkInfo1;
-    ASSERT_TRUE(twin::ProcessUntilLong([&] { return link->LblSSID->Caption() == "Home-WPA2"; }));
     EXPECT_FALSE(form->Visible());
+    form->Show(); // opened by the user: the link page shows the link
+    ASSERT_TRUE(twin::ProcessUntilLong([&] { return link->LblSSID->Caption() == "Home-WPA2"; }));
     EXPECT_EQ(link->LblSecurity->Caption(), "WPA2-PSK");
     EXPECT_EQ(link->LblProfName->Caption(), "");
     EXPECT_TRUE(boxes.empty());

@@ -81,6 +81,45 @@ TEST_F(APInfoPage, DisconnectedStatusClearsValuesAndStations) {
     EXPECT_TRUE(Rows().empty());
 }
 
+// Held while the window is hidden, statuses set no text and fill no list;
+// released, the page shows what it would have shown: the last status, a
+// power level kept over a status without one, the clear before, and the
+// stations there are.
+TEST_F(APInfoPage, StatusesHeldWhileHiddenShowTheSameOnceReleased) {
+    Attach();
+    Scripted().stations = {Mac(0x01)};
+    Status(UpStatus("Before"));
+    WLStatus down = UpStatus();
+    down.MediaState = NdisMediaStateDisconnected;
+    WLStatus unknownPower = UpStatus("After");
+    unknownPower.TxPowerLevel = 4;
+    WLStatus levelOne = UpStatus();
+    levelOne.TxPowerLevel = 1;
+    const std::vector<std::vector<WLStatus>> sequences = {
+        {levelOne, unknownPower}, {levelOne, down}, {down, unknownPower}};
+    for (const std::vector<WLStatus>& statuses : sequences) {
+        Status(UpStatus("Before"));
+        Scripted().stations = {Mac(0x02), Mac(0x03)};
+        for (const WLStatus& status : statuses)
+            Status(status);
+        const std::vector<std::string> live = Values();
+        const std::vector<std::string> liveRows = Rows();
+
+        Scripted().stations = {Mac(0x01)};
+        Status(UpStatus("Before"));
+        const std::vector<std::string> before = Values();
+        page->HoldStatusDisplay(true);
+        Scripted().stations = {Mac(0x02), Mac(0x03)};
+        for (const WLStatus& status : statuses)
+            Status(status);
+        EXPECT_EQ(Values(), before);
+        EXPECT_EQ(Rows(), std::vector<std::string>{"00:11:22:33:44:01"});
+        page->HoldStatusDisplay(false);
+        EXPECT_EQ(Values(), live);
+        EXPECT_EQ(Rows(), liveRows);
+    }
+}
+
 TEST_F(APInfoPage, RefreshEmptiesTheListAndTheNextStatusFillsIt) {
     Attach();
     Scripted().stations = {Mac(0x01), Mac(0x02)};

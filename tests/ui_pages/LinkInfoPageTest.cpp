@@ -11,9 +11,11 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -289,6 +291,100 @@ TEST_F(LinkInfoPage, RatesUnderTheTickSource) {
     Notify(Down());
     EXPECT_EQ(page->RateTick, 0u) << "no link drops the baseline";
     EXPECT_EQ(Text(page->LblTransRate), "");
+}
+
+namespace {
+
+// One notice of a sequence: a status, or the start of an apply.
+struct Notice {
+    enum Kind { Status, Apply } kind;
+    WLStatus status;
+};
+
+WLStatus WithCounters(WLStatus s, std::uint64_t tx, std::int32_t netMode = Ndis802_11OFDM24) {
+    s.TxBytes = tx;
+    s.RxBytes = tx / 2;
+    s.TotalTx = tx;
+    s.NetworkTypeInUse = netMode;
+    return s;
+}
+
+} // namespace
+
+// While the window is hidden a status sets no text, yet the page's own work
+// goes on (the apply that ends with the link up, the rate baselines). Released,
+// the page shows at once what it would show had every notice been shown:
+// the last link, the rates of the last status, an 802.11 mode kept over a
+// status without one, and the clears in between.
+TEST_F(LinkInfoPage, StatusesHeldWhileHiddenSetNoTextAndShowTheSameOnceReleased) {
+    const WLStatus home = Linked("HomeNet");
+    const WLStatus office = Linked("OfficeNet");
+    const std::vector<std::pair<const char*, std::vector<Notice>>> sequences = {
+        {"links with rates",
+         {{Notice::Status, WithCounters(home, 1000)},
+          {Notice::Status, WithCounters(office, 129000)}}},
+        {"mode kept over a status without one",
+         {{Notice::Status, WithCounters(home, 1000, Ndis802_11DS)},
+          {Notice::Status, WithCounters(home, 2000, 0)}}},
+        {"link, down, link",
+         {{Notice::Status, WithCounters(home, 1000)},
+          {Notice::Status, WithCounters(home, 129000)},
+          {Notice::Status, Down()},
+          {Notice::Status, WithCounters(office, 500)}}},
+        {"link then down", {{Notice::Status, WithCounters(home, 1000)}, {Notice::Status, Down()}}},
+        {"apply then link",
+         {{Notice::Status, WithCounters(home, 1000)},
+          {Notice::Apply, {}},
+          {Notice::Status, Down()},
+          {Notice::Status, WithCounters(office, 4000)}}},
+    };
+    // Every value and both bars, with a shown state to start from.
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (TEllipsisLabel* label :
+             {page->LblProfName, page->LblSSID, page->LblMAC, page->LblNetType, page->LblTxRate,
+              page->LblSecurity, page->LblChannel, page->LblIP, page->LblTransRate,
+              page->LblRecvReate, page->LblAuthen, page->LblNetMode, page->LblTrans, page->LblRecv,
+              page->LblLinkQuality})
+            texts.push_back(Text(label));
+        texts.push_back(std::to_string(Lit(page->SignalBar)) + " " +
+                        std::to_string(Lit(page->QualityBar)));
+        return texts;
+    };
+    const auto run = [&](const std::vector<Notice>& notices) {
+        for (const Notice& notice : notices) {
+            if (notice.kind == Notice::Apply)
+                Applying("Office", "OfficeNet");
+            else
+                Notify(notice.status);
+        }
+    };
+    const auto startFrom = [&] {
+        page->ResetPage();
+        page->SetAdapter(&Engine());
+        Notify(WithCounters(Linked("Before"), 7, Ndis802_11OFDM5));
+    };
+    // The page's own state: the apply under way and the rate baseline.
+    const auto work = [&] {
+        return std::vector<std::uint64_t>{page->ApplyPending, page->AppliedValid,
+                                          page->RateTick != 0, page->TxBase, page->RxBase};
+    };
+    NoRenewal(); // the renewal waits two seconds; ApplyPending shows it was reached
+    for (const auto& [name, notices] : sequences) {
+        startFrom();
+        run(notices);
+        const std::vector<std::string> live = shown();
+        const std::vector<std::uint64_t> liveWork = work();
+
+        startFrom();
+        const std::vector<std::string> before = shown();
+        page->HoldStatusDisplay(true);
+        EXPECT_EQ(TextChangesDuring([&] { run(notices); }), 0) << name;
+        EXPECT_EQ(shown(), before) << name;
+        EXPECT_EQ(work(), liveWork) << name;
+        page->HoldStatusDisplay(false);
+        EXPECT_EQ(shown(), live) << name;
+    }
 }
 
 TEST_F(LinkInfoPage, NoticesReachTheChartButApOnlyApplyIsIgnored) {

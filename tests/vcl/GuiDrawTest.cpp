@@ -1,8 +1,11 @@
-// Drawing: the Win32 pixel rules, DrawText's ellipsis and prefixes, and the
-// mask-painting raster operation.
+// Drawing: the Win32 pixel rules, DrawText's ellipsis and prefixes, the
+// mask-painting raster operation, and what a change repaints.
 
 #include "GuiTestSupport.h"
+#include "tests/support/PaintCounter.h"
+#include "vcl/WidgetHost.h"
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
 
@@ -10,11 +13,11 @@
 
 namespace {
 
-// A white bitmap to draw on.
-std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
+// A bitmap of one colour (white: to draw on).
+std::unique_ptr<TBitmap> FilledBitmap(int w, int h, TColor color = clWhite) {
     auto b = std::make_unique<TBitmap>();
     b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->Brush()->SetColor(color);
     b->Canvas()->FillRect(Rect(0, 0, w, h));
     return b;
 }
@@ -22,7 +25,7 @@ std::unique_ptr<TBitmap> WhiteBitmap(int w, int h) {
 } // namespace
 
 TEST(GuiDraw, ShapesLeaveOutTheirRightAndBottomPixel) {
-    auto b = WhiteBitmap(12, 12);
+    auto b = FilledBitmap(12, 12);
     TCanvas* c = b->Canvas();
     c->Pen()->SetColor(clBlack);
     c->Brush()->SetColor(clRed);
@@ -50,7 +53,7 @@ TEST(GuiDraw, ShapesLeaveOutTheirRightAndBottomPixel) {
 }
 
 TEST(GuiDraw, RectangleWithoutPenFillsOnePixelLessAndFrame3DRings) {
-    auto b = WhiteBitmap(10, 10);
+    auto b = FilledBitmap(10, 10);
     TCanvas* c = b->Canvas();
     c->Pen()->SetStyle(psClear);
     c->Brush()->SetColor(clRed);
@@ -58,7 +61,7 @@ TEST(GuiDraw, RectangleWithoutPenFillsOnePixelLessAndFrame3DRings) {
     EXPECT_EQ(c->Pixel(2, 2), clRed);
     EXPECT_EQ(c->Pixel(3, 3), clWhite);
 
-    auto f = WhiteBitmap(6, 6);
+    auto f = FilledBitmap(6, 6);
     TRect r = Rect(0, 0, 6, 6);
     f->Canvas()->Pen()->SetStyle(psSolid);
     Frame3D(f->Canvas(), r, clRed, clBlue, 1);
@@ -136,7 +139,7 @@ TEST(GuiDraw, MaskRasterOperationPaintsTheBrushWhereTheMonochromeSourceIsBlack) 
     mono.Canvas()->FillRect(Rect(0, 0, 3, 1));
     mono.Canvas()->SetPixel(1, 0, clNavy); // any colour but white becomes black
 
-    auto dest = WhiteBitmap(3, 1);
+    auto dest = FilledBitmap(3, 1);
     dest->Canvas()->Brush()->SetColor(clLime);
     dest->Canvas()->FillRect(Rect(0, 0, 3, 1));
     dest->Canvas()->Brush()->SetColor(clRed);
@@ -196,4 +199,77 @@ TEST(GuiDraw, OnlyTheLabelWhoseTextChangedRepaints) {
         EXPECT_EQ(labels[2]->paints, 0) << step.caption << ": a label whose text stayed";
         EXPECT_EQ(labels[0]->paints, 1) << step.caption;
     }
+}
+
+namespace {
+
+// A frame that leaves its background to the picture on it, as the pages do.
+class PictureFrame : public TFrame {
+public:
+    using TFrame::TFrame;
+    void WndProc(TMessage& message) override {
+        if (message.Msg == WM_ERASEBKGND) {
+            message.Result = 1;
+            return;
+        }
+        TFrame::WndProc(message);
+    }
+};
+
+} // namespace
+
+// A frame whose picture covers all of it paints every pixel of its area, so
+// a label changed on it repaints the frame and not the form under it. A
+// picture that no longer covers it (smaller, or hidden) lets the form paint
+// under it again, where it shows through.
+TEST(GuiDraw, AFrameItsPictureCoversRepaintsWithoutTheFormUnderIt) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetColor(clRed);
+    form.SetBounds(0, 0, 200, 100);
+    auto* frame = new PictureFrame(&form);
+    frame->SetParent(&form);
+    frame->SetBounds(10, 10, 120, 60);
+    auto* background = new TImage(frame);
+    background->SetParent(frame);
+    background->SetBounds(0, 0, 120, 60);
+    background->Picture()->SetGraphic(FilledBitmap(120, 60, clBlue).get());
+    auto* label = new TLabel(frame);
+    label->SetParent(frame);
+    label->SetTransparent(true);
+    label->SetBounds(4, 4, 60, 16);
+    label->SetCaption("0");
+    int formPaints = 0;
+    int framePaints = 0;
+    testsupport::PaintCounter formCounter(vcl::detail::WidgetOf(&form), formPaints);
+    testsupport::PaintCounter frameCounter(vcl::detail::WidgetOf(frame), framePaints);
+    form.Show();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return framePaints > 0; }));
+    guitest::ProcessEvents();
+
+    const auto changeLabel = [&](const char* caption) {
+        formPaints = framePaints = 0;
+        label->SetCaption(caption);
+        EXPECT_TRUE(guitest::ProcessUntil([&] { return framePaints > 0; })) << caption;
+        guitest::ProcessEvents();
+    };
+    for (const char* caption : {"1", "22"}) {
+        changeLabel(caption);
+        EXPECT_EQ(formPaints, 0) << caption << ": the form painted under the covered frame";
+    }
+    EXPECT_EQ(guitest::Grab(&form).pixel(100, 50), QColor(Qt::blue).rgb());
+
+    background->Picture()->SetGraphic(FilledBitmap(60, 60, clBlue).get());
+    changeLabel("3");
+    EXPECT_GT(formPaints, 0) << "half covered";
+    EXPECT_EQ(guitest::Grab(&form).pixel(100, 50), QColor(Qt::red).rgb());
+
+    background->Picture()->SetGraphic(FilledBitmap(120, 60, clBlue).get());
+    changeLabel("4"); // painted once with the picture, the frame covers itself again
+    changeLabel("5");
+    EXPECT_EQ(formPaints, 0) << "covered again";
+    background->Hide();
+    changeLabel("6");
+    EXPECT_GT(formPaints, 0) << "picture hidden";
+    EXPECT_EQ(guitest::Grab(&form).pixel(100, 50), QColor(Qt::red).rgb());
 }

@@ -14,12 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
 
 const char kTahoma[] = "/usr/share/wine/fonts/tahoma.ttf";
 const char kTahomaBold[] = "/usr/share/wine/fonts/tahomabd.ttf";
+
+constexpr int kCaptionLeft = 4;
+constexpr int kCaptionTop = 4;
+constexpr TSize kCaptionSize{200, 24};
 
 bool TahomaInstalled() {
     return QFile::exists(kTahoma) && QFile::exists(kTahomaBold);
@@ -30,11 +35,11 @@ QImage Caption(const char* text, TFontStyles style, const char* family = "Tahoma
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
     form.SetColor(clWhite);
-    form.SetBounds(0, 0, 200, 24);
+    form.SetBounds(0, 0, kCaptionSize.cx, kCaptionSize.cy);
     auto* label = new TLabel(&form);
     label->SetParent(&form);
-    label->SetLeft(4);
-    label->SetTop(4);
+    label->SetAutoSize(false); // no clip at the last letter's advance
+    label->SetBounds(kCaptionLeft, kCaptionTop, kCaptionSize.cx - 2 * kCaptionLeft, 16);
     label->Font()->SetName(family);
     label->Font()->SetHeight(-11);
     label->Font()->SetStyle(style);
@@ -97,6 +102,88 @@ TEST(GuiFont, BoldTahomaCaptionIsHeavierThanRegularAndEvenlySpaced) {
         EXPECT_LE(WidestGap(Caption(word, fsBold)), 1) << word;
 }
 
+namespace {
+
+// A white bitmap of the caption's size with the caption's font selected.
+std::unique_ptr<TBitmap> CaptionBitmap(TFontStyles style) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(kCaptionSize.cx, kCaptionSize.cy);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, kCaptionSize.cx, kCaptionSize.cy));
+    canvas->Font()->SetName("Tahoma");
+    canvas->Font()->SetHeight(-11);
+    canvas->Font()->SetStyle(style);
+    canvas->Font()->SetColor(clBlack);
+    return bitmap;
+}
+
+// The text as the font's own letters stand: each letter drawn alone, at the
+// sum of the advances of the letters before it, so no two letters are ever
+// shaped together.
+std::unique_ptr<TBitmap> LetterByLetter(const char* text, TFontStyles style) {
+    auto bitmap = CaptionBitmap(style);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Brush()->SetStyle(bsClear); // a letter never blanks its neighbour's overhang
+    int x = kCaptionLeft;
+    for (const char* letter = text; *letter; ++letter) {
+        const AnsiString one(letter, 1);
+        canvas->TextOut(x, kCaptionTop, one);
+        x += canvas->TextWidth(one);
+    }
+    return bitmap;
+}
+
+int WidthLetterByLetter(TCanvas* canvas, const char* text) {
+    int width = 0;
+    for (const char* letter = text; *letter; ++letter)
+        width += canvas->TextWidth(AnsiString(letter, 1));
+    return width;
+}
+
+// Pixels of an image that differ from the bitmap.
+int PixelsUnlike(const QImage& image, TBitmap& bitmap) {
+    int unlike = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            unlike += static_cast<TColor>(RGB(qRed(c), qGreen(c), qBlue(c))) !=
+                      bitmap.Canvas()->Pixel(x, y);
+        }
+    return unlike;
+}
+
+int PixelsUnlike(TBitmap& a, TBitmap& b) {
+    int unlike = 0;
+    for (int y = 0; y < kCaptionSize.cy; ++y)
+        for (int x = 0; x < kCaptionSize.cx; ++x)
+            unlike += a.Canvas()->Pixel(x, y) != b.Canvas()->Pixel(x, y);
+    return unlike;
+}
+
+} // namespace
+
+// Shaped as a whole, "fi" and "fl" became the face's ligature glyphs, which
+// have no bitmap in the bold strike, and came out thin from the outlines
+// ("Profile Name:", "configured", "Certificate:"). Bold captions drawn from
+// the strike show every letter's own bitmap at its own advance, in a label
+// and on a canvas alike, and measure as wide as their letters.
+TEST(GuiFont, BoldStrikeCaptionsShowEveryLetterAsDrawnAlone) {
+    if (!TahomaInstalled())
+        GTEST_SKIP() << "fonts-wine missing";
+    for (const char* text : {"Profile Name:", "configured", "Certificate:", "fi fl ffi ffl",
+                             "Wireless Mode:", "AVATAR To"}) {
+        const auto letters = LetterByLetter(text, fsBold);
+        EXPECT_EQ(PixelsUnlike(Caption(text, fsBold), *letters), 0) << "label: " << text;
+
+        const auto whole = CaptionBitmap(fsBold);
+        whole->Canvas()->TextOut(kCaptionLeft, kCaptionTop, text);
+        EXPECT_EQ(PixelsUnlike(*whole, *letters), 0) << "canvas: " << text;
+        EXPECT_EQ(whole->Canvas()->TextWidth(text), WidthLetterByLetter(whole->Canvas(), text))
+            << text;
+    }
+}
+
 // Only bold Tahoma at a size with a strike leaves antialiasing; the rest is
 // drawn as before.
 TEST(GuiFont, OnlyBoldTahomaWithAStrikeIsDrawnWithoutAntialiasing) {
@@ -120,6 +207,10 @@ TEST(GuiFont, OnlyBoldTahomaWithAStrikeIsDrawnWithoutAntialiasing) {
         font.SetStyle(c.style);
         const QFont q = vcl::detail::ToQFont(font);
         EXPECT_EQ((q.styleStrategy() & QFont::NoAntialias) != 0, c.fromStrike)
+            << c.family << " " << c.height << (c.style ? " bold" : "");
+        // Strike text is set letter by letter, so native controls show no
+        // ligature either.
+        EXPECT_EQ((q.styleStrategy() & QFont::PreferNoShaping) != 0, c.fromStrike)
             << c.family << " " << c.height << (c.style ? " bold" : "");
         EXPECT_EQ(q.hintingPreference(), QFont::PreferFullHinting);
     }

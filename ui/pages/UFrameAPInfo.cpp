@@ -10,6 +10,7 @@
 #include "ui/pages/DataRate.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,16 @@ void TFrameAPInfo::ClearValues() {
          {LblSSID, LblChannel, LblTxRate, LblSecurity, LblMAC, LblPower, LblIP})
         value->SetCaption("");
     LvMAC->Items()->Clear();
+    held_ = HeldStatus{}; // nothing held is shown over a clear page
+}
+
+void TFrameAPInfo::ClearShownValues() {
+    if (!StatusDisplayHeld()) {
+        ClearValues();
+        return;
+    }
+    held_ = HeldStatus{};
+    held_.cleared = true;
 }
 
 void TFrameAPInfo::ResetPage() {
@@ -157,7 +168,7 @@ void TFrameAPInfo::InitConnect() {
 
 void TFrameAPInfo::ResetForApply() {
     RenewPending = true;
-    ClearValues();
+    ClearShownValues();
 }
 
 void TFrameAPInfo::UpdateStatus() {
@@ -169,7 +180,7 @@ void TFrameAPInfo::UpdateStatus() {
     Adapter->GetNetInfo(&info);
     // A stopped access point has no values and no stations to show.
     if (status.MediaState == NdisMediaStateDisconnected) {
-        ClearValues();
+        ClearShownValues();
         return;
     }
     if (RenewPending) {
@@ -177,6 +188,29 @@ void TFrameAPInfo::UpdateStatus() {
         if (Adapter->ReadSet(NICKey::AutoRenewIP))
             Adapter->IPConfig(ipRelease | ipRenew);
     }
+    if (!StatusDisplayHeld()) {
+        ShowStatus(status, info);
+        return;
+    }
+    held_.running = true;
+    held_.status = status;
+    held_.info = info;
+    if (status.TxPowerLevel >= 0 && status.TxPowerLevel <= 3)
+        held_.powerLevel = status.TxPowerLevel;
+}
+
+void TFrameAPInfo::ShowHeldStatus() {
+    const HeldStatus held = std::exchange(held_, HeldStatus{});
+    if (held.cleared)
+        ClearValues();
+    if (!held.running)
+        return;
+    WLStatus shown = held.status;
+    shown.TxPowerLevel = held.powerLevel; // -1 again when none had a text
+    ShowStatus(shown, held.info);
+}
+
+void TFrameAPInfo::ShowStatus(const WLStatus& status, const NetworkInfo& info) {
     LblSSID->SetCaption(SsidText(status.Ssid));
     const auto channel = static_cast<std::uint32_t>(Adapter->FrequencyToChannel(status.Frequency));
     LblChannel->SetCaption(AnsiString::Fmt("%lu", static_cast<unsigned long>(channel)));

@@ -60,11 +60,31 @@ public:
     // when there is none.
     static int FindMac(const AnsiString& text, const TStationList& list);
 
+protected:
+    void ShowHeldStatus() override;
+
 private:
+    // What the notices held while the window is hidden would have shown:
+    // after a clear (if any), the last status of a running access point,
+    // with the last output power that has a text.
+    struct HeldStatus {
+        bool cleared = false;
+        bool running = false;
+        WLStatus status{};
+        NetworkInfo info{};
+        std::int32_t powerLevel = -1; // -1: none with a text
+    };
+
     void CreateList();
     // The seven values emptied and the station list cleared.
     void ClearValues();
+    // Clears the values, or notes the clear while the texts are held.
+    void ClearShownValues();
     void ResetForApply();
     void UpdateStatus();
+    // The access point's values and its stations.
+    void ShowStatus(const WLStatus& status, const NetworkInfo& info);
     void UpdateStationList();
+
+    HeldStatus held_;
 };

@@ -126,6 +126,7 @@ void TFrameLinkInfo::ClearValues() {
         value->SetCaption("");
     SetBar(SignalBar, 0);
     SetBar(QualityBar, 0);
+    held_ = HeldStatus{}; // nothing held is shown over a clear page
 }
 
 void TFrameLinkInfo::ResetPage() {

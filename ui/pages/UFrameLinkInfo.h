@@ -105,12 +105,41 @@ public:
     // Segment i lit exactly when i < n.
     static void SetBar(const std::vector<TImage*>& bar, int n);
 
+protected:
+    void ShowHeldStatus() override;
+
 private:
+    struct Rates {
+        float txKbps = 0;
+        float rxKbps = 0;
+    };
+    // What the notices held while the window is hidden would have shown:
+    // after a clear (if any), the last link up, with the last 802.11 mode
+    // that has a text and the last rates since that clear.
+    struct HeldStatus {
+        bool cleared = false;
+        bool linked = false;
+        WLStatus status{};
+        NetworkInfo info{};
+        std::int32_t netMode = 0; // 0: none with a text
+        bool hasRates = false;
+        Rates rates;
+    };
+
     // The applied profile describes the link only while the link's SSID is
     // that profile's.
     bool LinkIsApplied(const WLStatus& s) const;
     void ShowAppliedSecurity(const WLStatus& s);
     void ShowStatusSecurity(const WLStatus& s);
+    // The rates since the baseline, which then moves to this status; none
+    // when there was no baseline yet (it is taken now).
+    bool TakeRates(const WLStatus& s, Rates& rates);
+    void ShowRateTexts(const Rates& rates);
+    // Clears the values, or notes the clear while the texts are held.
+    void ClearShownValues();
+    void HoldLink(const WLStatus& s, const NetworkInfo& n);
+
     // The fifteen value labels.
     std::vector<TEllipsisLabel*> values_;
+    HeldStatus held_;
 };

@@ -8,6 +8,7 @@
 #include "ui/pages/UFrameLinkInfo.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,12 +46,18 @@ CommonTextIndex EapText(std::int32_t eap) {
     }
 }
 
+// The 802.11 modes the network-mode label has a text for; any other keeps
+// what the label shows.
+bool HasNetModeText(std::int32_t type) {
+    return type == Ndis802_11DS || type == Ndis802_11OFDM5 || type == Ndis802_11OFDM24;
+}
+
 } // namespace
 
 void TFrameLinkInfo::BeginApply() {
     ApplyPending = true;
     RateTick = 0;
-    ClearValues();
+    ClearShownValues();
     // The engine thread waits for this notice: a copy only, no library call.
     if (Adapter->GetActiveProfile(&AppliedProf))
         AppliedValid = true;
@@ -67,7 +74,7 @@ void TFrameLinkInfo::UpdateStatus() {
         // While an apply is under way the page stays clear until the link is up.
         if (!ApplyPending) {
             RateTick = 0;
-            ClearValues();
+            ClearShownValues();
         }
         return;
     }
@@ -76,9 +83,50 @@ void TFrameLinkInfo::UpdateStatus() {
         if (!Adapter->EnableZeroCfg && Adapter->ReadSet(AnsiString("AutoRenewIP"), true))
             Adapter->IPConfig(ipRelease | ipRenew);
     }
+    if (StatusDisplayHeld()) {
+        HoldLink(status, info);
+        return;
+    }
     ShowStatus(status);
     ShowIPAddress(info);
     ShowRates(status);
+}
+
+void TFrameLinkInfo::ClearShownValues() {
+    if (!StatusDisplayHeld()) {
+        ClearValues();
+        return;
+    }
+    held_ = HeldStatus{};
+    held_.cleared = true;
+}
+
+void TFrameLinkInfo::HoldLink(const WLStatus& s, const NetworkInfo& n) {
+    held_.linked = true;
+    held_.status = s;
+    held_.info = n;
+    if (HasNetModeText(s.NetworkTypeInUse))
+        held_.netMode = s.NetworkTypeInUse;
+    Rates rates;
+    if (TakeRates(s, rates)) {
+        held_.hasRates = true;
+        held_.rates = rates;
+    }
+}
+
+void TFrameLinkInfo::ShowHeldStatus() {
+    const HeldStatus held = std::exchange(held_, HeldStatus{});
+    if (held.cleared)
+        ClearValues();
+    if (!held.linked)
+        return;
+    WLStatus shown = held.status;
+    if (!HasNetModeText(shown.NetworkTypeInUse))
+        shown.NetworkTypeInUse = held.netMode; // 0 again when none had a text
+    ShowStatus(shown);
+    ShowIPAddress(held.info);
+    if (held.hasRates)
+        ShowRateTexts(held.rates);
 }
 
 bool TFrameLinkInfo::LinkIsApplied(const WLStatus& s) const {
@@ -174,20 +222,30 @@ float TFrameLinkInfo::RateKbps(DWORD elapsed, std::uint64_t newBytes, std::uint6
 }
 
 void TFrameLinkInfo::ShowRates(const WLStatus& s) {
+    Rates rates;
+    if (TakeRates(s, rates))
+        ShowRateTexts(rates);
+}
+
+bool TFrameLinkInfo::TakeRates(const WLStatus& s, Rates& rates) {
     if (RateTick == 0) {
         RateTick = GetTickCount();
         RxBase = s.RxBytes;
         TxBase = s.TxBytes;
-        return;
+        return false;
     }
     const DWORD now = GetTickCount();
     const DWORD elapsed = now - RateTick;
-    const char* kbps = GlobalVar.CommonStr[ctKbps].c_str();
-    LblTransRate->SetCaption(AnsiString::Fmt(
-        "%.0f %s", static_cast<double>(RateKbps(elapsed, s.TxBytes, TxBase)), kbps));
-    LblRecvReate->SetCaption(AnsiString::Fmt(
-        "%.0f %s", static_cast<double>(RateKbps(elapsed, s.RxBytes, RxBase)), kbps));
+    rates.txKbps = RateKbps(elapsed, s.TxBytes, TxBase);
+    rates.rxKbps = RateKbps(elapsed, s.RxBytes, RxBase);
     RxBase = s.RxBytes;
     TxBase = s.TxBytes;
     RateTick = now;
+    return true;
+}
+
+void TFrameLinkInfo::ShowRateTexts(const Rates& rates) {
+    const char* kbps = GlobalVar.CommonStr[ctKbps].c_str();
+    LblTransRate->SetCaption(AnsiString::Fmt("%.0f %s", static_cast<double>(rates.txKbps), kbps));
+    LblRecvReate->SetCaption(AnsiString::Fmt("%.0f %s", static_cast<double>(rates.rxKbps), kbps));
 }
