@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A profile store that cannot be read completely costs the user nothing: with
 # the store folder unreadable (mode 0300, then 0000) or one profile file that
-# does not read (mode 000, or a directory in its place), a start keeps the
+# does not read (mode 000, or a directory or FIFO in its place), a start keeps the
 # stored order, the last profile and the last applied profile as they are,
 # stores no default profile and joins no network; once the store reads again,
 # the order and the last profile are exactly as before.
@@ -123,4 +123,13 @@ incomplete_start file_is_directory
 rmdir "$(file_of 'Stored 0001')"
 mv "$store/saved" "$(file_of 'Stored 0001')"
 recovered after_file_is_directory
+
+# A FIFO in its place: never opened in a way that waits for a writer, so the
+# start goes on and ends as any other.
+mv "$(file_of 'Stored 0001')" "$store/saved" || e2e_fail "the profile file could not be moved"
+mkfifo "$(file_of 'Stored 0001')" || e2e_fail "no FIFO could be made"
+incomplete_start file_is_fifo
+rm "$(file_of 'Stored 0001')"
+mv "$store/saved" "$(file_of 'Stored 0001')"
+recovered after_file_is_fifo
 e2e_pass
