@@ -128,9 +128,9 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
     if (static_cast<std::size_t>(ProfRoot.Length()) > longest) {
         DebugLog("ProfRoot <%s> too long for the instance mutex name <%s>", ProfRoot.c_str(),
                  MutexName.c_str());
-        std::fprintf(stderr,
-                     "%s: the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).\n",
-                     AppTitle.c_str(), ProfRoot.c_str(), ProfRoot.Length(), longest);
+        ReportStartRefusal(
+            Format("the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).",
+                   ProfRoot.c_str(), ProfRoot.Length(), longest));
         return false;
     }
     NotifyMsg = RegisterWindowMessage(NotifyMsgName.c_str());
@@ -159,13 +159,27 @@ void CQVGlobalVar::LoadSettings(const AnsiString& exePath) {
     NotifyMsgName = ProfRoot + "_NotifyMsg";
 }
 
-bool CQVGlobalVar::ReportLibraryFailure() const {
-    std::fprintf(stderr, "%s\n", LibraryFailureText);
+bool CQVGlobalVar::CanShowErrorBox() const {
     const bool desktop =
         hooks_.desktopSessionPresent ? hooks_.desktopSessionPresent() : EnvironmentHasDesktop();
-    if (desktop && hooks_.systemErrorBox)
+    return desktop && hooks_.systemErrorBox &&
+           (!hooks_.displayReachable || hooks_.displayReachable());
+}
+
+bool CQVGlobalVar::ReportLibraryFailure() const {
+    std::fprintf(stderr, "%s\n", LibraryFailureText);
+    if (CanShowErrorBox())
         hooks_.systemErrorBox(LibraryFailureText);
     return false;
+}
+
+void CQVGlobalVar::ReportStartRefusal(const AnsiString& text) const {
+    std::fprintf(stderr, "%s: %s\n", AppTitle.c_str(), text.c_str());
+    if (!CanShowErrorBox())
+        return;
+    constexpr unsigned ErrorBoxType = 0x10; // the error icon, OK only
+    DebugLog("ShowMsgBox(%x): %s", ErrorBoxType, text.c_str());
+    hooks_.systemErrorBox(text);
 }
 
 AnsiString CQVGlobalVar::TextRead(const AnsiString& section, const AnsiString& key,

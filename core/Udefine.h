@@ -84,6 +84,8 @@ struct CoreUiHooks {
     std::function<bool()> desktopSessionPresent;
     // A message box without owner, with the system's caption and an error icon.
     std::function<void(const AnsiString& text)> systemErrorBox;
+    // True when the display answers, so a box can be made; unset: assumed.
+    std::function<bool()> displayReachable;
     // The program's own message box (owner, text, type) -> result.
     std::function<int(TControl* owner, const AnsiString& text, int type)> messageBox;
 };
@@ -156,12 +158,18 @@ public:
     AnsiString BandListText(int mode) const;
     AnsiString ModeText(int mode, bool standardText) const;
 
+    // A start that cannot go on: text (one sentence) goes to standard error
+    // after the program's name and, where a desktop's display answers, into
+    // the error box too, so a start from a menu or at login is not silent.
+    void ReportStartRefusal(const AnsiString& text) const;
+
     void SetUiHooks(CoreUiHooks hooks);
     const CoreUiHooks& UiHooks() const { return hooks_; }
 
 private:
     void LoadSettings(const AnsiString& exePath);
     bool ReportLibraryFailure() const;
+    bool CanShowErrorBox() const;
 
     CoreUiHooks hooks_;
 };

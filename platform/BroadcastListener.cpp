@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -78,11 +79,18 @@ private:
 
     // A socket path has room for sizeof(sun_path) - 1 bytes; a long runtime
     // folder leaves too little room for the socket names.
+    // The user changes XDG_RUNTIME_DIR, not the folder made in it: the
+    // text names its value.
     bool FailTooLong(const std::string& directory, const std::string& path) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const std::string change = runtime != nullptr && *runtime != '\0'
+                                       ? "set XDG_RUNTIME_DIR to a shorter folder than " +
+                                             std::string(runtime) + " (the sockets go into " +
+                                             directory + ")"
+                                       : "set XDG_RUNTIME_DIR to a short folder of your own";
         errorText = "the socket path " + path + " is too long for a socket (" +
                     std::to_string(path.size()) + " bytes; at most " +
-                    std::to_string(detail::kMaxSocketPathLength) +
-                    " fit): set XDG_RUNTIME_DIR to a shorter folder than " + directory + ".";
+                    std::to_string(detail::kMaxSocketPathLength) + " fit): " + change + ".";
         return Fail(ERROR_FILENAME_EXCED_RANGE);
     }
 

@@ -34,5 +34,8 @@ void InstallUiHooks(MsgBoxAnswer answer) {
         return ShowProgramMsgBox(owner, text, type, answer);
     };
     hooks.systemErrorBox = [answer](const AnsiString& text) { ShowSystemErrorBox(text, answer); };
+    // A box is made only where the display answers: Qt ends the process
+    // with a core where none does.
+    hooks.displayReachable = [] { return Application->DisplayReachable(); };
     GlobalVar.SetUiHooks(std::move(hooks));
 }

@@ -363,8 +363,9 @@ TEST(BroadcastRules, RuntimeFolderTooLongForASocketPathSaysSo) {
     const std::string text = listener.ErrorText();
     EXPECT_EQ(text.rfind("the socket path " + deep + "/torvane/", 0), 0u) << text;
     EXPECT_NE(text.find(" is too long for a socket ("), std::string::npos) << text;
+    // The folder the user can change is named, and the one made in it too.
     EXPECT_NE(text.find("; at most 107 fit): set XDG_RUNTIME_DIR to a shorter folder than " + deep +
-                        "/torvane."),
+                        " (the sockets go into " + deep + "/torvane)."),
               std::string::npos)
         << text;
     // Other failures read as the system's text, without its line break.
