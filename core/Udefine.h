@@ -76,6 +76,10 @@ constexpr int IDABORT = 3;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// A desktop session shows windows: a display is named and Qt is not told to
+// draw nowhere.
+bool EnvironmentHasDesktop();
+
 // What the windowed part of the program provides to the core. Without it the
 // core runs headless: no desktop session is assumed unless the environment
 // names one, and message boxes are logged and answered with their default.
@@ -84,8 +88,6 @@ struct CoreUiHooks {
     std::function<bool()> desktopSessionPresent;
     // A message box without owner, with the system's caption and an error icon.
     std::function<void(const AnsiString& text)> systemErrorBox;
-    // True when the display answers, so a box can be made; unset: assumed.
-    std::function<bool()> displayReachable;
     // The program's own message box (owner, text, type) -> result.
     std::function<int(TControl* owner, const AnsiString& text, int type)> messageBox;
 };
@@ -160,7 +162,8 @@ public:
 
     // A start that cannot go on: text (one sentence) goes to standard error
     // after the program's name and, where a desktop's display answers, into
-    // the error box too, so a start from a menu or at login is not silent.
+    // the program's message box too (error icon, OK), so that a start from a
+    // menu or at login is not silent.
     void ReportStartRefusal(const AnsiString& text) const;
 
     void SetUiHooks(CoreUiHooks hooks);
@@ -169,7 +172,7 @@ public:
 private:
     void LoadSettings(const AnsiString& exePath);
     bool ReportLibraryFailure() const;
-    bool CanShowErrorBox() const;
+    bool DesktopSessionPresent() const;
 
     CoreUiHooks hooks_;
 };

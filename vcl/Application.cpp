@@ -217,6 +217,10 @@ void TApplication::PrepareFonts() {
     platform::MoveOffCallersCpu(impl_->fontLoader);
 }
 
+bool TApplication::Initialized() const {
+    return QApplication::instance() != nullptr;
+}
+
 void TApplication::Initialize() {
     if (!QApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))

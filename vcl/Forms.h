@@ -109,6 +109,8 @@ public:
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.
     void Initialize();
+    // True once the Qt application exists.
+    bool Initialized() const;
     // Loads the font configuration and the program's own fonts on a thread
     // of its own, so that they are ready when the first window measures
     // text; call it first thing in the program, before Initialize, which

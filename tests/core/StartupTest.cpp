@@ -2,6 +2,7 @@
 #include "SpineTestSupport.h"
 #include "platform/Broadcast.h"
 #include "platform/WinMessages.h"
+#include "platform/WinMutex.h"
 #include "platform/WinSync.h"
 #include "tests/support/WaitUntil.h"
 
