@@ -176,6 +176,8 @@ TEST_F(InstanceProtocol, CloseWaitsForAnInstanceStillStarting) {
     CQVGlobalVar starting;
     starting.ProfRoot = "SpineStarting";
     starting.MutexName = "SpineStarting_Mutex";
+    const UINT saved = NotifyMsg;
+    NotifyMsg = RegisterWindowMessage("SpineStarting_NotifyMsg");
     HANDLE mutex = CreateMutex(nullptr, FALSE, starting.MutexName.c_str());
     ASSERT_NE(mutex, nullptr);
 
@@ -201,4 +203,5 @@ TEST_F(InstanceProtocol, CloseWaitsForAnInstanceStillStarting) {
     EXPECT_EQ(closing.get(), 0);
     EXPECT_EQ(received.load(), 1);
     CloseHandle(mutex);
+    NotifyMsg = saved;
 }
