@@ -47,7 +47,7 @@ kill -HUP "$e2e_pid"
 e2e_close
 e2e_logged 'Signal 1: close' 2 && e2e_fail "an ignored SIGHUP closed the utility"
 
-# No display: DISPLAY unset, and a display nobody serves.
+# No display: DISPLAY unset, a display nobody serves, and none Qt can use.
 no_display() {
     local what="$1"
     shift
@@ -63,6 +63,9 @@ no_display 'DISPLAY unset' -u DISPLAY
 unserved=":$((${DISPLAY#:} + 1))"
 while [ -e "/tmp/.X11-unix/X${unserved#:}" ]; do unserved=":$((${unserved#:} + 1))"; done
 no_display "display $unserved not served" DISPLAY="$unserved"
+# Qt itself finds no platform it can set up (as when the display goes after
+# it was tried): its fatal message ends the start the same way, not abort().
+no_display 'no platform Qt can set up' QT_QPA_PLATFORM=none-such
 [ ! -e "$settings" ] || e2e_fail "a start without a display wrote a settings file"
 
 # "/Close" while the instance holds the mutex but does not listen yet.
