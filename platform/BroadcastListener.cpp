@@ -1,6 +1,7 @@
 #include "platform/Broadcast.h"
 
 #include "platform/BroadcastSocket.h"
+#include "platform/ProcessEnd.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserDirs.h"
 #include "platform/WinError.h"
@@ -128,6 +129,9 @@ private:
             return Fail(ErrorFromErrno(code));
         }
         path_ = path;
+        // A process that ends without waiting for its threads leaves no
+        // socket that a sender would take for a live instance's.
+        AtEndProcessNow([path] { ::unlink(path.c_str()); });
         stopEvent_ = CreateEvent(nullptr, TRUE, FALSE, nullptr);
         listening = true;
         return true;

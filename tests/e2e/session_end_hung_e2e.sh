@@ -10,17 +10,11 @@
 source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
 
-settings="$(e2e_settings_file)"
+source "$(dirname "$0")/session_end_support.sh"
+
 # The held call gives up by itself after two minutes; an end bounded far
 # below that shows the program did not wait for it, on any machine.
 end_bound=30
-keys() {
-    awk '/^\[.*\]$/ { section = $0; next }
-         /=/ { k = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k);
-               v = substr($0, index($0, "=") + 1); gsub(/^[ \t\r]+|[ \t\r]+$/, "", v);
-               print section " " k " " (v == "" ? "empty" : "set") }' "$settings" | sort
-}
-sockets_left() { find "$XDG_RUNTIME_DIR" -type s | grep -c . || true; }
 
 e2e_sim hold VantorWL_SetWLANStatus || e2e_fail "hold refused"
 runs=0
@@ -31,7 +25,7 @@ start_hung() {
     e2e_wait_window
     e2e_wait_log 'CNICAdapter::DoConnect()' "$runs"
     e2e_wait_simlog 'hold: VantorWL_SetWLANStatus waits' "$runs"
-    keys >"$e2e_tmp/keys.before"
+    e2e_note_keys
 }
 check_end() {
     local what="$1" want="$2" since="$3"
@@ -45,11 +39,7 @@ check_end() {
         e2e_fail "$what: the engine's stop bound was not logged"
     e2e_simlogged 'hold: VantorWL_SetWLANStatus goes on' &&
         e2e_fail "$what: the held call ended before the utility"
-    keys >"$e2e_tmp/keys.after"
-    diff "$e2e_tmp/keys.before" "$e2e_tmp/keys.after" ||
-        e2e_fail "$what: the keys of the settings file changed"
-    [ "$(sockets_left)" -eq 0 ] || e2e_fail "$what: the per-user channel was left behind"
-    ! ls "$settings".tmp-* >/dev/null 2>&1 || e2e_fail "$what: a settings rewrite was cut off"
+    e2e_check_left_whole "$what"
 }
 
 start_hung
