@@ -68,10 +68,13 @@ no_display "display $unserved not served" DISPLAY="$unserved"
 no_display 'no platform Qt can set up' QT_QPA_PLATFORM=none-such
 [ ! -e "$settings" ] || e2e_fail "a start without a display wrote a settings file"
 
-# "/Close" while the instance holds the mutex but does not listen yet.
+# "/Close" as soon as the instance holds the mutex, before it listens: it
+# waits until the instance listens and closes it.
 mutex_held() { grep -q "FLOCK .* $1 " /proc/locks; }
 e2e_start /UI
 poll mutex_held "$e2e_pid" || e2e_fail "the instance mutex was never taken"
+listening() { [ "$(find "$XDG_RUNTIME_DIR" -type s | grep -c .)" -gt 0 ]; }
+listening && echo "note: the instance listened before /Close began"
 timeout 30 "$e2e_bin/Torvane" /Close 2>"$e2e_tmp/stderr"
 status=$?
 [ "$status" -eq 0 ] || e2e_fail "/Close at start ended with $status: $(cat "$e2e_tmp/stderr")"
