@@ -29,6 +29,11 @@ bool TApplication::DisplayReachable(AnsiString* problem) const {
     const std::string platform = NamedPlatform();
     if (!platform.empty() && platform != "xcb")
         return true;
+    // In a Wayland session Qt may choose its Wayland platform; should it
+    // fall back to X11 without a display, its fatal message is caught too.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (platform.empty() && wayland != nullptr && *wayland != '\0')
+        return true;
     const char* display = std::getenv("DISPLAY");
     auto refuse = [problem](const std::string& why) {
         if (problem)

@@ -59,10 +59,10 @@ no_display() {
     echo "$what: $(cat "$e2e_tmp/stderr")"
 }
 rm -f "$settings"
-no_display 'DISPLAY unset' -u DISPLAY
+no_display 'DISPLAY unset' -u DISPLAY -u WAYLAND_DISPLAY
 unserved=":$((${DISPLAY#:} + 1))"
 while [ -e "/tmp/.X11-unix/X${unserved#:}" ]; do unserved=":$((${unserved#:} + 1))"; done
-no_display "display $unserved not served" DISPLAY="$unserved"
+no_display "display $unserved not served" -u WAYLAND_DISPLAY DISPLAY="$unserved"
 # Qt itself finds no platform it can set up (as when the display goes after
 # it was tried): its fatal message ends the start the same way, not abort().
 no_display 'no platform Qt can set up' QT_QPA_PLATFORM=none-such
