@@ -53,6 +53,9 @@ int CatchTerminationSignals() {
             return;
         pipeRead = fds[0];
         pipeWrite = fds[1];
+        // The ending event is made here, not on the watcher's thread while
+        // the process may already be exiting.
+        (void)ProcessEndingEvent();
         watching = ::sem_init(&arrived, 0, 0) == 0;
         if (watching)
             std::thread(WatchForArrival).detach();
