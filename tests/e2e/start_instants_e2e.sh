@@ -48,6 +48,8 @@ e2e_close
 e2e_logged 'Signal 1: close' 2 && e2e_fail "an ignored SIGHUP closed the utility"
 
 # No display: DISPLAY unset, a display nobody serves, and none Qt can use.
+# (A sanitizer build's leak checker keeps its summary off standard error.)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 no_display() {
     local what="$1"
     shift

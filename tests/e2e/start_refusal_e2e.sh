@@ -9,7 +9,8 @@ source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
 
 # Starts the utility with the environment given; its standard error goes to
-# a file of the run.
+# a file of the run (a sanitizer build's leak checker keeps its summary off).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 start_refused() {
     env "$@" "$e2e_bin/Torvane" /UI 2>"$e2e_tmp/stderr" &
     e2e_pid=$!
