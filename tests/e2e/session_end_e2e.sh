@@ -10,15 +10,11 @@ e2e_init "$@"
 
 source "$(dirname "$0")/session_end_support.sh"
 
-runs=0
 # Starts the utility and waits until the adapter is attached and the last
 # profile applied; the keys of the settings file are noted then.
 start_attached() {
-    runs=$((runs + 1))
-    e2e_start /UI
-    e2e_wait_window
-    e2e_wait_log 'Select Dev' "$runs"
-    e2e_wait_log 'CNICAdapter::DoConnect()' "$runs"
+    e2e_start_applying
+    e2e_wait_log 'Select Dev' "$e2e_runs"
     e2e_wait_setting LastApplyProf ProfileName Default
     e2e_note_keys
 }
@@ -28,7 +24,7 @@ check_end() {
     e2e_wait_exit "$e2e_pid"
     [ "$e2e_status" -lt 128 ] || e2e_fail "$what: the utility was killed by signal $((e2e_status - 128))"
     [ "$e2e_status" -eq "$want" ] || e2e_fail "$what: the utility ended with $e2e_status, not $want"
-    e2e_logged 'CNICAdapter::~CNICAdapter()' "$runs" || e2e_fail "$what: the engine was not stopped"
+    e2e_logged 'CNICAdapter::~CNICAdapter()' "$e2e_runs" || e2e_fail "$what: the engine was not stopped"
     e2e_check_left_whole "$what"
 }
 

@@ -17,14 +17,10 @@ source "$(dirname "$0")/session_end_support.sh"
 end_bound=30
 
 e2e_sim hold VantorWL_SetWLANStatus || e2e_fail "hold refused"
-runs=0
 # Starts the utility and waits until the apply of the start hangs.
 start_hung() {
-    runs=$((runs + 1))
-    e2e_start /UI
-    e2e_wait_window
-    e2e_wait_log 'CNICAdapter::DoConnect()' "$runs"
-    e2e_wait_simlog 'hold: VantorWL_SetWLANStatus waits' "$runs"
+    e2e_start_applying
+    e2e_wait_simlog 'hold: VantorWL_SetWLANStatus waits' "$e2e_runs"
     e2e_note_keys
 }
 check_end() {
@@ -35,7 +31,7 @@ check_end() {
     local status=$?
     echo "$what: ended after $((SECONDS - since)) s with $status"
     [ "$status" -eq "$want" ] || e2e_fail "$what: the utility ended with $status, not $want"
-    e2e_logged 'CNICAdapter::~CNICAdapter TerminateThread' "$runs" ||
+    e2e_logged 'CNICAdapter::~CNICAdapter TerminateThread' "$e2e_runs" ||
         e2e_fail "$what: the engine's stop bound was not logged"
     e2e_simlogged 'hold: VantorWL_SetWLANStatus goes on' &&
         e2e_fail "$what: the held call ended before the utility"

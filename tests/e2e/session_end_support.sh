@@ -1,5 +1,6 @@
 # What a session end must leave, for the session-end scripts (sourced after
 # driver.sh and e2e_init):
+#   e2e_start_applying             # a start, waited for until its apply began (count in e2e_runs)
 #   e2e_note_keys                  # the keys of the settings file, noted before the end
 #   e2e_check_left_whole "$what"   # after it: settings whole, keys as noted, no socket, no temporary
 
@@ -27,4 +28,12 @@ e2e_check_left_whole() {
         e2e_fail "$what: the keys of the settings file changed"
     [ "$(e2e_sockets_left)" -eq 0 ] || e2e_fail "$what: the per-user channel was left behind"
     ! ls "$(e2e_settings_file)".tmp-* >/dev/null 2>&1 || e2e_fail "$what: a settings rewrite was cut off"
+}
+
+e2e_runs=0
+e2e_start_applying() {
+    e2e_runs=$((e2e_runs + 1))
+    e2e_start /UI
+    e2e_wait_window
+    e2e_wait_log 'CNICAdapter::DoConnect()' "$e2e_runs"
 }
