@@ -1,6 +1,8 @@
 // Torvane: the wireless-LAN adapter utility.
 #include "core/Startup.h"
 #include "platform/MallocArenas.h"
+#include "platform/ProcessEnd.h"
+#include "platform/TerminationSignals.h"
 
 #ifdef TORVANE_WITH_UI
 #include "ui/UiHooks.h"
@@ -23,11 +25,17 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+    // First of all: a session that ends while the program starts ends it
+    // through its own close path once the loop runs, never by the default
+    // action of the signal.
+    platform::CatchTerminationSignals();
     platform::ShareOneMallocArena();
 #ifdef TORVANE_WITH_UI
     Application->PrepareFonts();
     InstallUiHooks();
     const int status = RunTorvane(argc, argv, RunWindowSteps);
+    // From here a thread held in a library call no longer holds up the end.
+    platform::BeginProcessEnd(status);
     // The forms go before the static objects they use.
     Application->DestroyComponents();
     return status;

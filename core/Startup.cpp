@@ -119,8 +119,20 @@ InstanceMutexResult CreateInstanceMutex(const CQVGlobalVar& global, HANDLE& mute
     return InstanceMutexResult::Owned;
 }
 
-int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows) {
-    const StartupTiming timing;
+int CloseRunningInstances(const CQVGlobalVar& global, const StartupTiming& timing) {
+    const auto giveUp = std::chrono::steady_clock::now() + timing.startingBound;
+    for (;;) {
+        if (BroadcastNotify(global, ncClose, timing) > 0 ||
+            !platform::IsMutexHeld(global.MutexName.str()))
+            return 0;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return ReportUnanswered(global, "close");
+        Sleep(static_cast<DWORD>(timing.startingRetry.count()));
+    }
+}
+
+int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows,
+               const StartupTiming& timing) {
     HANDLE mutex = nullptr;
     int status = 0;
     try {
@@ -137,10 +149,7 @@ int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows) {
         }
         if (flags & sfClose) {
             DebugLog("PM_CLOSE");
-            if (BroadcastNotify(GlobalVar, ncClose, timing) <= 0 &&
-                platform::IsMutexHeld(GlobalVar.MutexName.str()))
-                return ReportUnanswered(GlobalVar, "close");
-            return 0;
+            return CloseRunningInstances(GlobalVar, timing);
         }
         switch (CreateInstanceMutex(GlobalVar, mutex, timing)) {
         case InstanceMutexResult::HandedOver:

@@ -25,6 +25,10 @@ enum class InstanceMutexResult {
 struct StartupTiming {
     std::chrono::milliseconds closeWait{3000};
     std::chrono::milliseconds broadcastBound{3000};
+    // How long "/Close" asks again an instance that holds the instance mutex
+    // but does not listen yet (it is still starting), and how often.
+    std::chrono::milliseconds startingBound{5000};
+    std::chrono::milliseconds startingRetry{20};
 };
 
 // Sends NotifyMsg with code (lParam 0) to every running instance with the
@@ -45,4 +49,12 @@ using WindowSteps = std::function<int(StartFlags flags)>;
 // non-zero when the start fails. Without windows the instance runs headless
 // until another start with "/Close" (or one that cannot take the instance
 // mutex) asks it to close.
-int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows = {});
+int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows = {},
+               const StartupTiming& timing = {});
+
+// "/Close": asks every running instance with the profile root of global to
+// close. An instance that holds the instance mutex without answering may
+// still be starting, so it is asked again until it answers or the bound
+// passes. Returns the exit status: 0 when every instance was asked (or none
+// runs), 1 when the mutex is held and no instance answered.
+int CloseRunningInstances(const CQVGlobalVar& global, const StartupTiming& timing);

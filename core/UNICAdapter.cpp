@@ -1,6 +1,7 @@
 #include "core/UNICAdapter.h"
 
 #include "core/SimIpBackend.h"
+#include "core/ThreadBound.h"
 #include "core/UThreadIPAddr.h"
 #include "core/Udebug.h"
 #include "core/Uutility.h"
@@ -39,10 +40,10 @@ CNICAdapter::CNICAdapter(INotifySink* owner, const TDevInfo& device, ::StartFlag
 CNICAdapter::~CNICAdapter() {
     DebugLog("CNICAdapter::~CNICAdapter()");
     StopThread();
-    // The IP thread is never killed either: past its bound it is waited for.
+    // The IP thread is never killed either: past its bound it is waited for,
+    // or left behind by a process that is ending.
     if (!StopIPThread()) {
-        DebugLog("IPAddr Thread still running, waiting");
-        IPThread->WaitFor(INFINITE);
+        OutwaitThread(*IPThread, "IPAddr Thread still running, waiting");
         IPThread.reset();
     }
     ipBackend_.reset();
@@ -64,10 +65,8 @@ void CNICAdapter::StopThread() {
     // and leaves the library lock on every path, so it ends within
     // milliseconds unless a library call hangs. Nothing it uses may go
     // before it has ended.
-    if (!WaitFor(context_.Timing.StopBound)) {
-        DebugLog("CNICAdapter::~CNICAdapter TerminateThread");
-        WaitFor(INFINITE);
-    }
+    if (!WaitFor(context_.Timing.StopBound))
+        OutwaitThread(*this, "CNICAdapter::~CNICAdapter TerminateThread");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "core/UThrdDetect.h"
 
+#include "core/ThreadBound.h"
 #include "core/Udebug.h"
 #include "core/WLRecords.h"
 #include "platform/WinSync.h"
@@ -23,10 +24,8 @@ CThrdDetect::~CThrdDetect() {
     // A pass ends within milliseconds of the stop: its only wait, the
     // library lock, watches the stop event. Only a hanging library call can
     // keep it, and nothing it uses may go before it has ended.
-    if (!WaitFor(context_.StopBound)) {
-        DebugLog("CThrdDetect::~CThrdDetect TerminateThread");
-        WaitFor(INFINITE);
-    }
+    if (!WaitFor(context_.StopBound))
+        OutwaitThread(*this, "CThrdDetect::~CThrdDetect TerminateThread");
     window_.reset();
     ClearDevList();
     CloseHandle(StopEvent);

@@ -1,6 +1,7 @@
 #include "core/Ucorvellib.h"
 
 #include "core/Udebug.h"
+#include "platform/ProcessEnd.h"
 #include "platform/WinSync.h"
 
 #include <array>
@@ -93,11 +94,28 @@ int COrvelLib::GetWLANStatus(WLStatus& status) {
 }
 
 bool COrvelLib::WaitLock(HANDLE stopEvent) {
+    const HANDLE ending = platform::ProcessEndingEvent();
+    const HANDLE handles[3] = {LockEvent, stopEvent != nullptr ? stopEvent : ending, ending};
+    const DWORD count = stopEvent != nullptr ? 3 : 2;
+    const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0)
+        return true;
+    if (woken < WAIT_OBJECT_0 + count && handles[woken - WAIT_OBJECT_0] == ending)
+        return GiveUpOnHolder(stopEvent);
+    // The thread's own wait loop must still see its stop request.
+    if (stopEvent != nullptr)
+        SetEvent(stopEvent);
+    return false;
+}
+
+bool COrvelLib::GiveUpOnHolder(HANDLE stopEvent) {
     const HANDLE handles[2] = {LockEvent, stopEvent};
     const DWORD count = stopEvent != nullptr ? 2 : 1;
-    if (WaitForMultipleObjects(count, handles, FALSE, INFINITE) == WAIT_OBJECT_0)
+    const DWORD grace = holderHung_ ? 0 : EndingGrace;
+    if (WaitForMultipleObjects(count, handles, FALSE, grace) == WAIT_OBJECT_0)
         return true;
-    // The thread's own wait loop must still see its stop request.
+    if (!holderHung_.exchange(true))
+        DebugLog("COrvelLib: the library lock is still taken while the program ends");
     if (stopEvent != nullptr)
         SetEvent(stopEvent);
     return false;

@@ -8,12 +8,15 @@
 // LockEvent it holds the lock, makes its calls and releases exactly once on
 // every path. Woken by its stop event (or a failed wait) it sets that event
 // again for the thread's own loop, skips its calls and releases nothing. The
-// lock is not re-entrant.
+// lock is not re-entrant. Once the process has begun to end, a wait gives
+// the holder a short grace and then gives up as a stop would: a holder that
+// hangs inside a library call must not hold up the end of the process.
 
 #include "platform/WinTypes.h"
 #include "vcl/AnsiString.h"
 #include "vendor/include/VantorWL.h"
 
+#include <atomic>
 #include <functional>
 
 class COrvelLib {
@@ -26,6 +29,8 @@ public:
 
     void* LibHandle = nullptr;
     HANDLE LockEvent = nullptr;
+    // How long a lock wait still waits once the process has begun to end.
+    DWORD EndingGrace = 1000;
 
 #define ORVELLIB_MEMBER(name, result, args) name##_Fn name = nullptr;
     VANTORWL_EXPORTS(ORVELLIB_MEMBER)
@@ -50,7 +55,8 @@ public:
 
     // Taking and releasing the lock for a thread whose stop event is
     // stopEvent: true when the lock is held; false when the stop event ended
-    // the wait (it is set again) or the wait failed.
+    // the wait (it is set again), the wait failed, or the process is ending
+    // and the lock stayed taken past the grace.
     bool WaitLock(HANDLE stopEvent);
     void ReleaseLock();
 
@@ -67,6 +73,11 @@ public:
 
 private:
     void Unload();
+    bool GiveUpOnHolder(HANDLE stopEvent);
+
+    // Set once a holder outlasted the grace: later waits of the ending
+    // process give up at once.
+    std::atomic<bool> holderHung_{false};
 };
 
 // Result of COrvelLib::GetWLANStatus for an adapter that is not connected.

@@ -36,18 +36,6 @@ bool EnvSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// A desktop session shows windows: a display is named and Qt is not told to
-// draw nowhere.
-bool EnvironmentHasDesktop() {
-    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
-        return false;
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    if (qpa == nullptr)
-        return true;
-    const std::string platformName = std::string(qpa).substr(0, std::string(qpa).find(':'));
-    return platformName != "offscreen" && platformName != "minimal";
-}
-
 // The default answer of a message box nobody can see: the box's cancel
 // choice where it has one, else its only or negative choice.
 int HeadlessMessageBoxResult(int type) {
@@ -75,6 +63,16 @@ bool ReportUnreadable(const TIniFile& ini, const AnsiString& program, const char
 }
 
 } // namespace
+
+bool EnvironmentHasDesktop() {
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        return false;
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa == nullptr)
+        return true;
+    const std::string platformName = std::string(qpa).substr(0, std::string(qpa).find(':'));
+    return platformName != "offscreen" && platformName != "minimal";
+}
 
 CQVGlobalVar::CQVGlobalVar() = default;
 
@@ -128,9 +126,9 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
     if (static_cast<std::size_t>(ProfRoot.Length()) > longest) {
         DebugLog("ProfRoot <%s> too long for the instance mutex name <%s>", ProfRoot.c_str(),
                  MutexName.c_str());
-        std::fprintf(stderr,
-                     "%s: the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).\n",
-                     AppTitle.c_str(), ProfRoot.c_str(), ProfRoot.Length(), longest);
+        ReportStartRefusal(
+            Format("the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).",
+                   ProfRoot.c_str(), ProfRoot.Length(), longest));
         return false;
     }
     NotifyMsg = RegisterWindowMessage(NotifyMsgName.c_str());
@@ -159,13 +157,22 @@ void CQVGlobalVar::LoadSettings(const AnsiString& exePath) {
     NotifyMsgName = ProfRoot + "_NotifyMsg";
 }
 
+bool CQVGlobalVar::DesktopSessionPresent() const {
+    return hooks_.desktopSessionPresent ? hooks_.desktopSessionPresent() : EnvironmentHasDesktop();
+}
+
 bool CQVGlobalVar::ReportLibraryFailure() const {
     std::fprintf(stderr, "%s\n", LibraryFailureText);
-    const bool desktop =
-        hooks_.desktopSessionPresent ? hooks_.desktopSessionPresent() : EnvironmentHasDesktop();
-    if (desktop && hooks_.systemErrorBox)
+    if (hooks_.systemErrorBox && DesktopSessionPresent())
         hooks_.systemErrorBox(LibraryFailureText);
     return false;
+}
+
+void CQVGlobalVar::ReportStartRefusal(const AnsiString& text) const {
+    std::fprintf(stderr, "%s: %s\n", AppTitle.c_str(), text.c_str());
+    constexpr int ErrorBoxType = 0x10; // the error icon, OK only
+    if (hooks_.messageBox && DesktopSessionPresent())
+        ShowMsgBox(nullptr, text, ErrorBoxType);
 }
 
 AnsiString CQVGlobalVar::TextRead(const AnsiString& section, const AnsiString& key,

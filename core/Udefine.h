@@ -76,6 +76,10 @@ constexpr int IDABORT = 3;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// A desktop session shows windows: a display is named and Qt is not told to
+// draw nowhere.
+bool EnvironmentHasDesktop();
+
 // What the windowed part of the program provides to the core. Without it the
 // core runs headless: no desktop session is assumed unless the environment
 // names one, and message boxes are logged and answered with their default.
@@ -156,12 +160,19 @@ public:
     AnsiString BandListText(int mode) const;
     AnsiString ModeText(int mode, bool standardText) const;
 
+    // A start that cannot go on: text (one sentence) goes to standard error
+    // after the program's name and, where a desktop's display answers, into
+    // the program's message box too (error icon, OK), so that a start from a
+    // menu or at login is not silent.
+    void ReportStartRefusal(const AnsiString& text) const;
+
     void SetUiHooks(CoreUiHooks hooks);
     const CoreUiHooks& UiHooks() const { return hooks_; }
 
 private:
     void LoadSettings(const AnsiString& exePath);
     bool ReportLibraryFailure() const;
+    bool DesktopSessionPresent() const;
 
     CoreUiHooks hooks_;
 };

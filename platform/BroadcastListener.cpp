@@ -1,6 +1,7 @@
 #include "platform/Broadcast.h"
 
 #include "platform/BroadcastSocket.h"
+#include "platform/ProcessEnd.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserDirs.h"
 #include "platform/WinError.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -78,11 +80,18 @@ private:
 
     // A socket path has room for sizeof(sun_path) - 1 bytes; a long runtime
     // folder leaves too little room for the socket names.
+    // The user changes XDG_RUNTIME_DIR, not the folder made in it: the
+    // text names its value.
     bool FailTooLong(const std::string& directory, const std::string& path) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const std::string change = runtime != nullptr && *runtime != '\0'
+                                       ? "set XDG_RUNTIME_DIR to a shorter folder than " +
+                                             std::string(runtime) + " (the sockets go into " +
+                                             directory + ")"
+                                       : "set XDG_RUNTIME_DIR to a short folder of your own";
         errorText = "the socket path " + path + " is too long for a socket (" +
                     std::to_string(path.size()) + " bytes; at most " +
-                    std::to_string(detail::kMaxSocketPathLength) +
-                    " fit): set XDG_RUNTIME_DIR to a shorter folder than " + directory + ".";
+                    std::to_string(detail::kMaxSocketPathLength) + " fit): " + change + ".";
         return Fail(ERROR_FILENAME_EXCED_RANGE);
     }
 
@@ -120,6 +129,9 @@ private:
             return Fail(ErrorFromErrno(code));
         }
         path_ = path;
+        // A process that ends without waiting for its threads leaves no
+        // socket that a sender would take for a live instance's.
+        AtEndProcessNow([path] { ::unlink(path.c_str()); });
         stopEvent_ = CreateEvent(nullptr, TRUE, FALSE, nullptr);
         listening = true;
         return true;

@@ -15,9 +15,12 @@ struct Table {
     std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects;
 };
 
+// Left to the end of the process on purpose: a thread that runs on while the
+// process exits (a signal's watcher, a thread held in a call) may still set
+// or look up an event during the destruction of the static objects.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static auto* const table = new Table;
+    return *table;
 }
 
 } // namespace

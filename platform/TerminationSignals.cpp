@@ -1,9 +1,13 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/ProcessEnd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <semaphore.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -15,13 +19,28 @@ namespace {
 // are set before the handlers are installed and never change afterwards.
 int pipeRead = -1;
 int pipeWrite = -1;
+// Wakes the watcher, which marks the process as ending even while the main
+// thread is held (waiting for a lock a hung call keeps).
+sem_t arrived;
+bool watching = false; // set before the handlers are installed
 
 void OnTerminationSignal(int signal) {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
     // A full pipe already holds a request; this one adds nothing.
     [[maybe_unused]] const auto written = ::write(pipeWrite, &byte, 1);
+    if (watching)
+        ::sem_post(&arrived);
     errno = saved;
+}
+
+// Never ends; it only waits, and the process does not wait for it.
+void WatchForArrival() {
+    while (::sem_wait(&arrived) != 0) {
+        if (errno != EINTR)
+            return;
+    }
+    BeginProcessEnd(0);
 }
 
 } // namespace
@@ -34,6 +53,12 @@ int CatchTerminationSignals() {
             return;
         pipeRead = fds[0];
         pipeWrite = fds[1];
+        // The ending event is made here, not on the watcher's thread while
+        // the process may already be exiting.
+        (void)ProcessEndingEvent();
+        watching = ::sem_init(&arrived, 0, 0) == 0;
+        if (watching)
+            std::thread(WatchForArrival).detach();
         struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
         sigemptyset(&action.sa_mask);

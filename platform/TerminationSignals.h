@@ -7,6 +7,8 @@
 namespace platform {
 
 // Installs the handlers once per process (restarting interrupted calls);
+// a caught signal also marks the process as ending (BeginProcessEnd with
+// status 0) from a thread of its own, so waits of a busy main thread see it;
 // a signal ignored when the process started (nohup) stays ignored. Later
 // calls return the same descriptor. Returns the pipe's read end (non-
 // blocking, close-on-exec), or -1 when the pipe cannot be made; the

@@ -128,8 +128,8 @@ int RunMainWindowSteps(StartFlags flags) {
         // this instance: it ends, and says why.
         const DWORD error = Application->ListenError();
         DebugLogErr(error, "can't listen for NotifyMsg");
-        std::fprintf(stderr, "%s: cannot listen for other instances: %s\n",
-                     GlobalVar.AppTitle.c_str(), Application->ListenErrorText().c_str());
+        GlobalVar.ReportStartRefusal("cannot listen for other instances: " +
+                                     Application->ListenErrorText());
         status = 1;
     } else {
         Application->Run();

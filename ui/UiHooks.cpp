@@ -8,6 +8,9 @@
 
 int ShowProgramMsgBox(TControl* owner, const AnsiString& text, int type,
                       const MsgBoxAnswer& answer) {
+    // A refusal of the start comes before the windows.
+    if (!Application->Initialized())
+        Application->Initialize();
     TCustomForm* parentForm = owner ? GetParentForm(owner) : nullptr;
     const auto box = std::make_unique<TFormMsgBox>(Application);
     if (!answer)
@@ -34,5 +37,10 @@ void InstallUiHooks(MsgBoxAnswer answer) {
         return ShowProgramMsgBox(owner, text, type, answer);
     };
     hooks.systemErrorBox = [answer](const AnsiString& text) { ShowSystemErrorBox(text, answer); };
+    // A box is made only where the display answers: Qt ends the process
+    // with a core where none does.
+    hooks.desktopSessionPresent = [] {
+        return EnvironmentHasDesktop() && Application->DisplayReachable();
+    };
     GlobalVar.SetUiHooks(std::move(hooks));
 }

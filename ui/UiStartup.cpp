@@ -7,6 +7,8 @@
 #include "ui/UFormRes.h"
 #include "vcl/Forms.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int ExitStartFailed = 1;
@@ -44,6 +46,14 @@ int RunGuardedSteps(const std::function<int()>& steps) {
 }
 
 int RunWindowSteps(StartFlags flags) {
+    // Without a display nothing is made and nothing written: the start ends
+    // with one line, before Qt would end it with a core.
+    AnsiString problem;
+    if (!Application->DisplayReachable(&problem)) {
+        DebugLog("No display: %s", problem.c_str());
+        std::fprintf(stderr, "%s: %s.\n", GlobalVar.AppTitle.c_str(), problem.c_str());
+        return ExitStartFailed;
+    }
     const int status = RunGuardedSteps([flags] {
         CreateApplicationAndSkin();
         Application->HandleTerminationSignals(CloseOnSignal);

@@ -5,6 +5,7 @@
 
 #include "platform/Broadcast.h"
 #include "platform/DeviceEvents.h"
+#include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ThreadPlacement.h"
 #include "platform/WinMessages.h"
@@ -26,6 +27,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,40 @@ TScreen screenObject;
 int qtArgc = 1;
 char qtArgv0[] = "Torvane";
 char* qtArgv[] = {qtArgv0, nullptr};
+
+// Qt's messages while the Qt application is made, held until it stands: a
+// fatal one means no platform could be set up (the display went away after
+// it was tried), and Qt would abort with a core; the process ends with one
+// line and status 1 instead, as when the display is missing from the start.
+struct EarlyQtMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<EarlyQtMessage> earlyQtMessages;
+QtMessageHandler laterQtHandler = nullptr;
+
+void HoldEarlyQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        earlyQtMessages.push_back({type, text});
+        return;
+    }
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+    std::fprintf(stderr, "%s: cannot use the display: %s\n", program_invocation_short_name,
+                 firstLine.toLocal8Bit().constData());
+    platform::BeginProcessEnd(1);
+    platform::EndProcessNow();
+}
+
+std::unique_ptr<QApplication> MakeQtApplication() {
+    laterQtHandler = qInstallMessageHandler(HoldEarlyQtMessage);
+    auto app = std::make_unique<QApplication>(qtArgc, qtArgv);
+    qInstallMessageHandler(laterQtHandler);
+    const QMessageLogContext context;
+    for (const EarlyQtMessage& message : earlyQtMessages)
+        laterQtHandler(message.type, context, message.text);
+    earlyQtMessages.clear();
+    return app;
+}
 
 } // namespace
 
@@ -121,6 +157,9 @@ void TApplication::ExitWithForms() {
     if (self->ComponentCount() == 0 || self->impl_->abandoned)
         return;
     self->impl_->abandoned = true;
+    // Qt's X11 layer ends the process with status 1 when its display is
+    // gone; a thread held in a library call does not hold that end up.
+    platform::BeginProcessEnd(1);
     // exit() from another thread: the main thread still runs and owns what
     // would be stopped here.
     if (!vcl::IsMainThread())
@@ -178,11 +217,15 @@ void TApplication::PrepareFonts() {
     platform::MoveOffCallersCpu(impl_->fontLoader);
 }
 
+bool TApplication::Initialized() const {
+    return QApplication::instance() != nullptr;
+}
+
 void TApplication::Initialize() {
     if (!QApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        impl_->ownApp = std::make_unique<QApplication>(qtArgc, qtArgv);
+        impl_->ownApp = MakeQtApplication();
         QApplication::setQuitOnLastWindowClosed(false);
         ConnectSessionBusAhead();
     }

@@ -100,10 +100,17 @@ public:
     TApplication();
     ~TApplication() override;
 
+    // Whether windows can be made: for the X11 platform (Qt's choice unless
+    // QT_QPA_PLATFORM names another) the display DISPLAY names must accept a
+    // connection. False with the reason in problem (one sentence) when not:
+    // Initialize would then end the process the way Qt does, with a core.
+    bool DisplayReachable(AnsiString* problem = nullptr) const;
     // Creates the Qt application when none exists, registers the fonts
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.
     void Initialize();
+    // True once the Qt application exists.
+    bool Initialized() const;
     // Loads the font configuration and the program's own fonts on a thread
     // of its own, so that they are ready when the first window measures
     // text; call it first thing in the program, before Initialize, which

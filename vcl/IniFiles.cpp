@@ -1,11 +1,13 @@
 #include "vcl/IniFiles.h"
 
+#include "platform/ProcessEnd.h"
 #include "vcl/FileRead.h"
 #include "vcl/IniDocument.h"
 #include "vcl/StringList.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -214,8 +216,18 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 // Serialises writers of this process; the flock below serialises processes.
-std::mutex& WriterMutex() {
-    static std::mutex mutex;
+// A process that ends without waiting for its threads first lets a rewrite
+// in progress reach its rename and lets no other begin, so it never leaves a
+// temporary behind; a writer that cannot finish within the bound (another
+// process keeps the file lock) has made no temporary yet, or leaves one that
+// the next writer's scan removes.
+std::timed_mutex& WriterMutex() {
+    static std::timed_mutex mutex;
+    static const bool heldAtQuickEnd = [] {
+        platform::AtEndProcessNow([] { (void)mutex.try_lock_for(std::chrono::seconds(1)); });
+        return true;
+    }();
+    (void)heldAtQuickEnd;
     return mutex;
 }
 
@@ -321,7 +333,7 @@ std::shared_ptr<const IniDocument> TIniFile::Load() const {
 }
 
 template <typename Edit> void TIniFile::Modify(Edit edit) {
-    const std::lock_guard<std::mutex> guard(WriterMutex());
+    const std::lock_guard<std::timed_mutex> guard(WriterMutex());
     const std::string path = TargetPath();
     // Nothing is created beside a file that cannot be a settings file (a
     // link to a device would put the lock file into the device's folder).

@@ -11,6 +11,7 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ComCtrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Component.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DrawText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtCtrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontStrikes.cpp
@@ -27,5 +28,13 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/WidgetHost.cpp
 )
 target_include_directories(vcl_gui PUBLIC ${CMAKE_SOURCE_DIR})
+# The display is tried with libxcb (which Qt's X11 platform loads anyway)
+# before Qt tries it; without the library the check is left to Qt.
+find_path(TORVANE_XCB_INCLUDE xcb/xcb.h)
+find_library(TORVANE_XCB_LIBRARY xcb)
+if(TORVANE_XCB_INCLUDE AND TORVANE_XCB_LIBRARY)
+  target_compile_definitions(vcl_gui PRIVATE TORVANE_HAVE_XCB)
+  target_link_libraries(vcl_gui PRIVATE ${TORVANE_XCB_LIBRARY})
+endif()
 # Qt stays inside the class library: no other folder can reach its headers.
 target_link_libraries(vcl_gui PUBLIC vcl_base platform PRIVATE Qt6::Widgets Qt6::DBus JPEG::JPEG Fontconfig::Fontconfig)

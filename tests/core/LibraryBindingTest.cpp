@@ -1,5 +1,6 @@
 #include "SpineTestSupport.h"
 #include "core/Ucorvellib.h"
+#include "platform/ProcessEnd.h"
 #include "platform/WinSync.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +262,29 @@ TEST_F(RealLibrary, BuildWithoutLastExportFailsBeforeInitialising) {
     EXPECT_NE(lib.VantorWL_GetAPFilterList, nullptr);
     EXPECT_EQ(lib.VantorWL_SetAPFilterList, nullptr);
     EXPECT_EQ(InitialCalls(lib), 0);
+}
+
+// A holder hung inside a library call keeps the lock: once the process ends,
+// a waiter gives up after the grace as a stop would, later waiters at once,
+// and a lock that is free is still taken.
+TEST(LibraryBindingDeathTest, OnceTheProcessEndsAWaitGivesUpOnAHungHolder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FakeLibrary::Reset();
+            COrvelLib lib;
+            if (!lib.Bind(FakeLibrary::Resolver()) || !lib.WaitLock(nullptr))
+                std::exit(1);
+            lib.EndingGrace = 10;
+            platform::BeginProcessEnd(0);
+            HANDLE stop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+            const bool first = lib.WaitLock(stop);
+            const bool stopSet = IsSignalled(stop);
+            lib.EndingGrace = 60000; // a second wait that honoured it would hang
+            const bool second = lib.WaitLock(nullptr);
+            lib.ReleaseLock();
+            const bool free = lib.WaitLock(nullptr);
+            std::exit(!first && stopSet && !second && free ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }

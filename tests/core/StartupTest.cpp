@@ -2,6 +2,7 @@
 #include "SpineTestSupport.h"
 #include "platform/Broadcast.h"
 #include "platform/WinMessages.h"
+#include "platform/WinMutex.h"
 #include "platform/WinSync.h"
 #include "tests/support/WaitUntil.h"
 
@@ -164,4 +165,43 @@ TEST_F(InstanceProtocol, HungInstanceDelaysBroadcastOnlyByTheBound) {
     CloseHandle(never);
     testsupport::WaitUntil([&] { return !Codes().empty(); });
     EXPECT_EQ(Codes(), std::vector<int>{ncOpen});
+}
+
+// "/Close" meets an instance that holds the instance mutex but does not
+// listen yet (it is still starting): it asks again until the instance
+// listens, and that instance gets the request; with nobody listening by the
+// bound it reports that no instance answered.
+TEST_F(InstanceProtocol, CloseWaitsForAnInstanceStillStarting) {
+    using namespace std::chrono_literals;
+    CQVGlobalVar starting;
+    starting.ProfRoot = "SpineStarting";
+    starting.MutexName = "SpineStarting_Mutex";
+    const UINT saved = NotifyMsg;
+    NotifyMsg = RegisterWindowMessage("SpineStarting_NotifyMsg");
+    HANDLE mutex = CreateMutex(nullptr, FALSE, starting.MutexName.c_str());
+    ASSERT_NE(mutex, nullptr);
+
+    StartupTiming shortBound = timing_;
+    shortBound.startingBound = 50ms;
+    shortBound.startingRetry = 1ms;
+    EXPECT_EQ(CloseRunningInstances(starting, shortBound), 1);
+
+    StartupTiming longBound = timing_;
+    longBound.startingBound = 60s;
+    longBound.startingRetry = 1ms;
+    std::future<int> closing =
+        std::async(std::launch::async, [&] { return CloseRunningInstances(starting, longBound); });
+    std::atomic<int> received{0};
+    platform::BroadcastListener late(
+        [&](const platform::BroadcastMessage& message) {
+            if (message.message == NotifyMsg && message.wParam == ncClose)
+                ++received;
+        },
+        "SpineStarting");
+    ASSERT_TRUE(late.IsListening());
+    ASSERT_EQ(closing.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(closing.get(), 0);
+    EXPECT_EQ(received.load(), 1);
+    CloseHandle(mutex);
+    NotifyMsg = saved;
 }

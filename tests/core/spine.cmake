@@ -8,6 +8,7 @@ torvane_add_test(core_spine_tests
     ${CMAKE_CURRENT_LIST_DIR}/DisplayTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LibraryBindingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadBoundTest.cpp
   LIBS torvane_core THREADED)
 foreach(needed VantorWL VantorWL_noapfilter)
   if(TARGET ${needed})

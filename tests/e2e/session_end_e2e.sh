@@ -8,33 +8,15 @@
 source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
 
-settings="$(e2e_settings_file)"
-# Sections and keys of the settings file, one "[section] key set|empty" a
-# line: a key that goes or a value that is emptied both show.
-keys() {
-    awk '/^\[.*\]$/ { section = $0; next }
-         /=/ { k = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k);
-               v = substr($0, index($0, "=") + 1); gsub(/^[ \t\r]+|[ \t\r]+$/, "", v);
-               print section " " k " " (v == "" ? "empty" : "set") }' "$settings" | sort
-}
-# Every line is a section, a key with its value, a comment or blank.
-parses() {
-    awk '/^\[[^]]+\][ \t\r]*$/ || /^[^=[;#]+=/ || /^[;#]/ || /^[ \t\r]*$/ { next }
-         { bad = 1; print "unparsable: " $0 } END { exit bad }' "$settings"
-}
-sockets_left() { find "$XDG_RUNTIME_DIR" -type s | grep -c . || true; }
+source "$(dirname "$0")/session_end_support.sh"
 
-runs=0
 # Starts the utility and waits until the adapter is attached and the last
 # profile applied; the keys of the settings file are noted then.
 start_attached() {
-    runs=$((runs + 1))
-    e2e_start /UI
-    e2e_wait_window
-    e2e_wait_log 'Select Dev' "$runs"
-    e2e_wait_log 'CNICAdapter::DoConnect()' "$runs"
+    e2e_start_applying
+    e2e_wait_log 'Select Dev' "$e2e_runs"
     e2e_wait_setting LastApplyProf ProfileName Default
-    keys >"$e2e_tmp/keys.before"
+    e2e_note_keys
 }
 # Waits for the utility to end and checks what it left.
 check_end() {
@@ -42,13 +24,8 @@ check_end() {
     e2e_wait_exit "$e2e_pid"
     [ "$e2e_status" -lt 128 ] || e2e_fail "$what: the utility was killed by signal $((e2e_status - 128))"
     [ "$e2e_status" -eq "$want" ] || e2e_fail "$what: the utility ended with $e2e_status, not $want"
-    e2e_logged 'CNICAdapter::~CNICAdapter()' "$runs" || e2e_fail "$what: the engine was not stopped"
-    parses || e2e_fail "$what: the settings file does not parse"
-    keys >"$e2e_tmp/keys.after"
-    diff "$e2e_tmp/keys.before" "$e2e_tmp/keys.after" ||
-        e2e_fail "$what: the keys of the settings file changed"
-    [ "$(sockets_left)" -eq 0 ] || e2e_fail "$what: the per-user channel was left behind"
-    ! ls "$settings".tmp-* >/dev/null 2>&1 || e2e_fail "$what: a settings rewrite was cut off"
+    e2e_logged 'CNICAdapter::~CNICAdapter()' "$e2e_runs" || e2e_fail "$what: the engine was not stopped"
+    e2e_check_left_whole "$what"
 }
 
 start_attached

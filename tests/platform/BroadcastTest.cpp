@@ -1,6 +1,7 @@
 #include "PeerProcess.h"
 #include "TempRuntimeDir.h"
 
+#include "platform/ProcessEnd.h"
 #include "platform/Windows.h"
 
 #include <gtest/gtest.h>
@@ -363,8 +364,9 @@ TEST(BroadcastRules, RuntimeFolderTooLongForASocketPathSaysSo) {
     const std::string text = listener.ErrorText();
     EXPECT_EQ(text.rfind("the socket path " + deep + "/torvane/", 0), 0u) << text;
     EXPECT_NE(text.find(" is too long for a socket ("), std::string::npos) << text;
+    // The folder the user can change is named, and the one made in it too.
     EXPECT_NE(text.find("; at most 107 fit): set XDG_RUNTIME_DIR to a shorter folder than " + deep +
-                        "/torvane."),
+                        " (the sockets go into " + deep + "/torvane)."),
               std::string::npos)
         << text;
     // Other failures read as the system's text, without its line break.
@@ -374,3 +376,25 @@ TEST(BroadcastRules, RuntimeFolderTooLongForASocketPathSaysSo) {
 }
 
 } // namespace
+
+// A process that ends without waiting for a thread held in a call (its
+// threads are never killed) removes its socket all the same: a sender must
+// not find the socket of an instance that is gone.
+TEST(BroadcastRulesDeathTest, AnEndWithoutWaitingLeavesNoSocket) {
+    // Forked, not started afresh: the child uses the runtime folder made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempRuntimeDir runtime;
+    EXPECT_EXIT(
+        {
+            platform::BroadcastListener listener([](const BroadcastMessage&) {}, "Alpha");
+            if (!listener.IsListening())
+                std::exit(2);
+            platform::BeginProcessEnd(4);
+            platform::EndProcessNow();
+        },
+        testing::ExitedWithCode(4), "");
+    int sockets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.Folder()))
+        sockets += entry.is_socket() ? 1 : 0;
+    EXPECT_EQ(sockets, 0);
+}

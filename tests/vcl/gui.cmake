@@ -10,6 +10,7 @@ torvane_add_test(vcl_gui_tests
         ${CMAKE_CURRENT_LIST_DIR}/GuiFormsTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/GuiFontTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/GuiExitTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/DisplayCheckTest.cpp
     LIBS vcl_gui Qt6::Widgets THREADED)
 
 # Qt stays inside the class library: the folders built on it compile without
