@@ -26,7 +26,12 @@ protected:
     void SetUp() override { page = MakePage<TFrameLinkInfo>(); }
     int Renewals() { return script->Count("IPRenew"); }
     int Releases() { return script->Count("IPRelease"); }
-    void NoRenewal() { Settings("[" + DeviceSection() + "]\nAutoRenewIP=0\n"); }
+    void NoRenewal() {
+        // Appended in steps: gcc's -Wrestrict misreads operator+ on a temporary.
+        std::string text = "[";
+        text.append(DeviceSection()).append("]\nAutoRenewIP=0\n");
+        Settings(text);
+    }
     static WLStatus Linked(const char* ssid = "HomeNet") { return page_test::LinkedStatus(ssid); }
     static WLStatus Down() {
         WLStatus s{};
