@@ -375,7 +375,10 @@ TEST_F(LinkInfoPage, StatusesHeldWhileHiddenSetNoTextAndShowTheSameOnceReleased)
                                           page->RateTick != 0, page->TxBase, page->RxBase};
     };
     NoRenewal(); // the renewal waits two seconds; ApplyPending shows it was reached
-    for (const auto& [name, notices] : sequences) {
+    for (const auto& sequence : sequences) {
+        // Named apart, not bound: a lambda below takes the notices.
+        const auto& name = sequence.first;
+        const auto& notices = sequence.second;
         startFrom();
         run(notices);
         const std::vector<std::string> live = shown();
