@@ -226,6 +226,7 @@ void TApplication::Initialize() {
         if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         impl_->ownApp = MakeQtApplication();
+        displayProbe_.reset(); // Qt's own connection now keeps the server up
         QApplication::setQuitOnLastWindowClosed(false);
         ConnectSessionBusAhead();
     }

@@ -9,6 +9,7 @@
 #endif
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,7 +26,7 @@ std::string NamedPlatform() {
 
 } // namespace
 
-bool TApplication::DisplayReachable(AnsiString* problem) const {
+bool TApplication::DisplayReachable(AnsiString* problem) {
     const std::string platform = NamedPlatform();
     if (!platform.empty() && platform != "xcb")
         return true;
@@ -43,11 +44,11 @@ bool TApplication::DisplayReachable(AnsiString* problem) const {
     if (display == nullptr || *display == '\0')
         return refuse("no display to show windows on (DISPLAY is not set)");
 #ifdef TORVANE_HAVE_XCB
-    xcb_connection_t* const connection = xcb_connect(display, nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error != 0)
+    std::shared_ptr<xcb_connection_t> connection(xcb_connect(display, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0)
         return refuse("cannot connect to the display \"" + std::string(display) + "\"");
+    if (!Initialized())
+        displayProbe_ = std::move(connection);
 #endif
     return true;
 }

@@ -104,7 +104,11 @@ public:
     // QT_QPA_PLATFORM names another) the display DISPLAY names must accept a
     // connection. False with the reason in problem (one sentence) when not:
     // Initialize would then end the process the way Qt does, with a core.
-    bool DisplayReachable(AnsiString* problem = nullptr) const;
+    // Before the Qt application exists the connection made to find out is
+    // held until Initialize has made Qt's own: an X server started without
+    // -noreset resets when its last client leaves, and Qt connecting right
+    // then would find no display.
+    bool DisplayReachable(AnsiString* problem = nullptr);
     // Creates the Qt application when none exists, registers the fonts
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.
@@ -211,6 +215,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TCustomForm* mainForm_ = nullptr;
+    std::shared_ptr<void> displayProbe_; // see DisplayReachable
     bool terminated_ = false;
     HWND handle_ = nullptr;
     ExceptionBox exceptionBox_;
