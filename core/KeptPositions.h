@@ -17,7 +17,6 @@ public:
     // Keeps name after the first `listedBefore` listed profiles and after the
     // names kept so far (call in order-position order).
     void Keep(std::size_t listedBefore, const AnsiString& name);
-    bool Empty() const { return kept_.empty(); }
     std::size_t Count() const { return kept_.size(); }
 
     // The position in the whole order of the listed profile at index.

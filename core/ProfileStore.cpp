@@ -58,6 +58,14 @@ AnsiString NameOf(const WLProfile& profile) {
     return TextField(profile.ProfileName);
 }
 
+std::vector<AnsiString> NamesOf(const TProfileList& list) {
+    std::vector<AnsiString> names;
+    names.reserve(list.size());
+    for (const auto& record : list)
+        names.push_back(NameOf(*record));
+    return names;
+}
+
 // The order keys of an order: its count and the positions from `from` on,
 // as "name=value" items for one rewrite of the settings file. Each key
 // written by itself would rewrite the file once per profile.
@@ -156,11 +164,7 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
                  static_cast<int>(list.size()), kind == pkAP ? "AP" : "station",
                  static_cast<int>(kept_[kind].Count()));
 
-    std::vector<AnsiString> order;
-    order.reserve(list.size());
-    for (const auto& record : list)
-        order.push_back(NameOf(*record));
-    order = kept_[kind].Merged(order);
+    const std::vector<AnsiString> order = kept_[kind].Merged(NamesOf(list));
     const int length = static_cast<int>(order.size());
     TStringList keys;
     OrderKeys(kind, order, 0, keys);
@@ -178,12 +182,7 @@ bool CNICAdapter::ReadProfileList(ProfileKind kind, TProfileList& list) {
 }
 
 std::vector<AnsiString> CNICAdapter::WholeOrder(ProfileKind kind) const {
-    const TProfileList& list = kind == pkAP ? APProfList : ProfList;
-    std::vector<AnsiString> listed;
-    listed.reserve(list.size());
-    for (const auto& record : list)
-        listed.push_back(NameOf(*record));
-    return kept_[kind].Merged(listed);
+    return kept_[kind].Merged(NamesOf(kind == pkAP ? APProfList : ProfList));
 }
 
 void CNICAdapter::EnsureProfileLists() {

@@ -127,13 +127,9 @@ bool TImage::PaintsBoundsOpaquely() const {
     const TGraphic* g = picture_->Graphic();
     if (!g || g->Empty() || vcl::detail::ImageOf(*g).hasAlphaChannel())
         return false;
-    if (stretch_)
-        return true;
-    if (!center_)
-        return g->Width() >= Width() && g->Height() >= Height();
-    const int left = (Width() - g->Width()) / 2;
-    const int top = (Height() - g->Height()) / 2;
-    return left <= 0 && top <= 0 && left + g->Width() >= Width() && top + g->Height() >= Height();
+    // Centred or not, a picture covers the control when it is at least as
+    // large.
+    return stretch_ || (g->Width() >= Width() && g->Height() >= Height());
 }
 
 void TImage::Paint() {

@@ -448,11 +448,11 @@ TEST_F(SimStore, FolderThatCannotBeListedEndsTheListingWithMinusOne) {
     const std::vector<std::pair<const char*, fs::perms>> modes = {
         {"mode 0300", fs::perms::owner_write | fs::perms::owner_exec},
         {"mode 0000", fs::perms::none}};
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root lists any folder whatever its mode; run as a user to see it";
+    }
     for (const auto& [what, mode] : modes) {
         SCOPED_TRACE(what);
-        if (::geteuid() == 0) {
-            GTEST_SKIP() << "root lists any folder whatever its mode; run as a user to see it";
-        }
         fs::permissions(folder, mode);
         EXPECT_EQ(Listing(lib_), std::make_pair(std::vector<std::string>{}, -1));
         // Where a new profile would go is unknown: never out of order.

@@ -68,7 +68,7 @@ FolderWatch::Changes FolderWatch::Take() {
             // being listed, or let it be listed again.
             if ((event.mask & kTrackLost) || event.len == 0) {
                 changes.lost = true;
-            } else if (event.len > 0) {
+            } else {
                 changes.names.emplace_back(name, ::strnlen(name, event.len));
             }
         }

@@ -154,7 +154,8 @@ const ProfileIndex::Entry* ProfileIndex::At(std::size_t index) {
         Current();
     } else {
         const auto stamp = StampOf(folder_, Follow::Links);
-        if (!stamp || !haveStamp_ || !(*stamp == stamp_) || !settled_ || !listedWhole_) {
+        // Settled only after a whole listing that left a stamp.
+        if (!stamp || !settled_ || !(*stamp == stamp_)) {
             List();
         } else if (index < entries_.size()) {
             // The folder is as it was: only a rewrite in place of this file
