@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -257,15 +258,20 @@ int main(int argc, char** argv) {
 
     const Samples& bare = samples[0];
     const Samples& utility = samples[1];
-    std::string rule = "|";
-    for (const std::size_t width : {30, 16, 16, 16})
-        rule.append(width, '-').append("|");
+    // A table's rule: columns of the given widths. Appended in steps, as an
+    // optimised build's -Wrestrict misreads operator+ on a temporary.
+    const auto rule = [](std::initializer_list<std::size_t> widths) {
+        std::string text = "|";
+        for (const std::size_t width : widths)
+            text.append(width, '-').append("|");
+        return text;
+    };
     std::printf("\nLoad average (1, 5, 15 min): %s before the starts, %s after them, %s after "
                 "the idle runs\n",
                 loadBefore.c_str(), loadAfterStarts.c_str(), LoadAverage().c_str());
     std::printf("\n| %-28s | %14s | %14s | %14s |\n", "median", "bare Qt window", "Torvane",
                 "ratio per pair");
-    std::printf("%s\n", rule.c_str());
+    std::printf("%s\n", rule({30, 16, 16, 16}).c_str());
     std::printf("| %-28s | %11.1f ms | %11.1f ms | %14.2f |\n", "spawn to first mapped window",
                 Median(bare.startMs), Median(utility.startMs),
                 MedianRatio(bare.startMs, utility.startMs));
@@ -282,8 +288,7 @@ int main(int argc, char** argv) {
                 options.idleSeconds);
     std::printf("\n| %-14s | %14s | %14s | %-40s |\n", "idle run", "bare Qt window", "Torvane",
                 "load average");
-    std::printf("|%s|%s|%s|%s|\n", std::string(16, '-').c_str(), std::string(16, '-').c_str(),
-                std::string(16, '-').c_str(), std::string(42, '-').c_str());
+    std::printf("%s\n", rule({16, 16, 16, 42}).c_str());
     std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window shown", bare.idleShown.share,
                 utility.idleShown.share, utility.idleShown.load.c_str());
     std::printf("| %-14s | %12.3f %% | %12.3f %% | %-40s |\n", "window hidden",

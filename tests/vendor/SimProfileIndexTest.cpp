@@ -427,10 +427,7 @@ TEST(SimProfileIndexStamp, FolderTimeInTheFutureSettles) {
     for (int i = 0; i < kCount; ++i) {
         ASSERT_TRUE(writer.Set("Site " + std::to_string(i), WithSecret(1)));
     }
-    fs::path folder;
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
-        folder = entry.path();
-    }
+    const fs::path folder = ProfileFolder(dir);
     timespec ahead[2] = {};
     ::clock_gettime(CLOCK_REALTIME, &ahead[0]);
     ahead[0].tv_sec += 86400;
@@ -481,9 +478,7 @@ TEST(SimProfileIndexStamp, FolderThatCannotBeListedStoresNothingOutOfOrder) {
         failing = true;
         ASSERT_TRUE(fs::exists(dir.Path() / "home/profiles")); // a change for the watch
         fs::permissions(dir.Path() / "home/profiles", fs::perms::owner_all);
-        for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
-            fs::permissions(entry.path(), fs::perms::owner_all); // the folder's own change
-        }
+        fs::permissions(ProfileFolder(dir), fs::perms::owner_all); // the folder's own change
         EXPECT_EQ(store.NameAt(0), std::nullopt);
         EXPECT_FALSE(store.ReadCompletely());
         EXPECT_FALSE(store.Set("Third", WithSecret(3))) << "its place is unknown";

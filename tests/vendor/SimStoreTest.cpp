@@ -349,14 +349,6 @@ TEST_F(SimStore, OverlapCheckerRecordsCallsTheLockShouldHaveKeptApart) {
 namespace simtest {
 namespace {
 
-// The folder that holds the profiles of the root "Quillon".
-fs::path ProfileFolder(const TempDir& dir) {
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
-        return entry.path();
-    }
-    return {};
-}
-
 // Every name listed and how the listing ended: 0 when the store was read
 // completely, -1 when it could not be (and the name is then empty).
 std::pair<std::vector<std::string>, int> Listing(SimLibrary& lib) {

@@ -50,6 +50,15 @@ private:
     fs::path path_;
 };
 
+// The folder that holds the profiles of the one root stored under
+// <dir>/home (empty when there is none).
+inline fs::path ProfileFolder(const TempDir& dir) {
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "home/profiles")) {
+        return entry.path();
+    }
+    return {};
+}
+
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
