@@ -226,6 +226,9 @@ public:
     // covers the whole client area: painting the control then paints all of
     // it, and what lies under it need not be painted first.
     bool CoveredByOpaqueControl() const;
+    // A graphic child decoded its picture while this control painted: the
+    // widget looks again, after the paint, at whether it is covered.
+    void PictureDecodedInPaint() { opaqueRecheck_ = true; }
 
 protected:
     // For subclasses that bring their own widget (owned by the control).
@@ -258,6 +261,7 @@ private:
     std::unique_ptr<vcl::detail::WidgetHost> host_;
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;
+    bool opaqueRecheck_ = false; // see PictureDecodedInPaint
     bool tabStop_ = false;
     int tabOrder_ = 0;
 };

@@ -133,6 +133,10 @@ bool TImage::PaintsBoundsOpaquely() const {
 }
 
 void TImage::Paint() {
+    // The first paint decodes a deferred picture, which may then cover the
+    // parent whole.
+    if (picture_->Deferred() && Parent())
+        Parent()->PictureDecodedInPaint();
     TGraphic* g = picture_->Graphic();
     if (!g || g->Empty())
         return;

@@ -6,6 +6,8 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace vcl::detail {
 
 Qt::CursorShape ToQtCursor(TCursor cursor) {
@@ -242,8 +244,9 @@ void WidgetHost::PaintEvent(QPaintEvent* e) {
     Guard(c, [&] { c->PaintWindow(ToHDC(&dc)); });
     // A picture decoded by this paint may now cover the control: the widget
     // learns it after the paint, never during one.
-    if (!widget_->isWindow() &&
-        c->CoveredByOpaqueControl() != widget_->testAttribute(Qt::WA_OpaquePaintEvent))
+    if (!std::exchange(c->opaqueRecheck_, false) || widget_->isWindow())
+        return;
+    if (c->CoveredByOpaqueControl() != widget_->testAttribute(Qt::WA_OpaquePaintEvent))
         QMetaObject::invokeMethod(
             widget_,
             [this, alive = std::weak_ptr<int>(alive_)] {
