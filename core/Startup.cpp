@@ -48,8 +48,8 @@ int RunHeadless(const CQVGlobalVar& global) {
             global.ProfRoot.str());
         if (!listener.IsListening()) {
             DebugLogErr(listener.Error(), "can't listen for NotifyMsg");
-            std::fprintf(stderr, "%s: cannot listen for other instances: %s\n",
-                         global.AppTitle.c_str(), listener.ErrorText().c_str());
+            StderrLine("%s: cannot listen for other instances: %s", global.AppTitle.c_str(),
+                       listener.ErrorText().c_str());
             status = ExitStartFailed;
         } else {
             WaitForSingleObject(closeEvent, INFINITE);
@@ -63,8 +63,8 @@ int RunHeadless(const CQVGlobalVar& global) {
 // request is lost, and the user is told so rather than shown success.
 int ReportUnanswered(const CQVGlobalVar& global, const char* request) {
     DebugLog("no running instance answered the %s request", request);
-    std::fprintf(stderr, "%s: another instance holds \"%s\" but did not answer the %s request.\n",
-                 global.AppTitle.c_str(), global.MutexName.c_str(), request);
+    StderrLine("%s: another instance holds \"%s\" but did not answer the %s request.",
+               global.AppTitle.c_str(), global.MutexName.c_str(), request);
     return ExitStartFailed;
 }
 
@@ -140,13 +140,6 @@ int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows,
         ParseCommandLine(flags, argc, argv);
         if (!GlobalVar.Initialize(flags))
             return ExitStartFailed;
-        if (!platform::RuntimeDirectory()) {
-            const DWORD error = GetLastError();
-            DebugLogErr(error, "can't use the runtime folder");
-            std::fprintf(stderr, "%s: cannot use the per-user runtime folder: %s\n",
-                         GlobalVar.AppTitle.c_str(), platform::SystemErrorText(error).c_str());
-            return ExitStartFailed;
-        }
         if (flags & sfClose) {
             DebugLog("PM_CLOSE");
             return CloseRunningInstances(GlobalVar, timing);
@@ -155,8 +148,8 @@ int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows,
         case InstanceMutexResult::HandedOver:
             return 0;
         case InstanceMutexResult::Refused:
-            std::fprintf(stderr, "%s: another instance holds \"%s\" and did not close.\n",
-                         GlobalVar.AppTitle.c_str(), GlobalVar.MutexName.c_str());
+            StderrLine("%s: another instance holds \"%s\" and did not close.",
+                       GlobalVar.AppTitle.c_str(), GlobalVar.MutexName.c_str());
             return ExitStartFailed;
         case InstanceMutexResult::Owned:
             break;
@@ -164,7 +157,7 @@ int RunTorvane(int argc, const char* const* argv, const WindowSteps& windows,
         status = windows ? windows(flags) : RunHeadless(GlobalVar);
     } catch (const Exception& e) {
         DebugLog("Exception(WinMain): %s", e.Message().c_str());
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        StderrLine("%s", e.Message().c_str());
         status = ExitStartFailed;
     } catch (...) {
         DebugLog("Exception(WinMain)");

@@ -166,3 +166,15 @@ void DebugLogErr(unsigned error, const char* format, ...) {
     DebugLogFile.WriteError(error, format, args);
     va_end(args);
 }
+
+void StderrLine(const char* format, ...) {
+    std::string line;
+    std::va_list args;
+    va_start(args, format);
+    const bool formatted = FormatInto(line, format, args);
+    va_end(args);
+    if (!formatted)
+        return;
+    line = platform::EscapeControls(line) + "\n";
+    std::fputs(line.c_str(), stderr);
+}

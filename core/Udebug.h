@@ -53,3 +53,7 @@ extern CDebugLog DebugLogFile;
 [[gnu::format(printf, 1, 2)]] void DebugLog(const char* format, ...);
 // The system's text for error (as FormatMessage gives it) is appended.
 [[gnu::format(printf, 2, 3)]] void DebugLogErr(unsigned error, const char* format, ...);
+// One line on standard error, escaped as the log's lines are: what a start
+// or a refusal says to the terminal carries values from outside (a display
+// name, a folder, a setting).
+[[gnu::format(printf, 1, 2)]] void StderrLine(const char* format, ...);

@@ -58,7 +58,7 @@ bool ReportUnreadable(const TIniFile& ini, const AnsiString& program, const char
     if (problem.IsEmpty())
         return false;
     DebugLog("%s; %s", problem.c_str(), consequence);
-    std::fprintf(stderr, "%s: %s; %s.\n", program.c_str(), problem.c_str(), consequence);
+    StderrLine("%s: %s; %s.", program.c_str(), problem.c_str(), consequence);
     return true;
 }
 
@@ -107,30 +107,8 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
 
     LoadSettings(exePath);
 
-    // The profile root names the instance mutex, the broadcast channel and
-    // the library's profile folder: a name that cannot safely be a file name
-    // stops the start instead of being used. Its characters are judged first,
-    // then its length, which the longest name made from it bounds.
-    const platform::ObjectNameFault fault = platform::CheckObjectName(ProfRoot.str());
-    if (fault == platform::ObjectNameFault::Empty ||
-        fault == platform::ObjectNameFault::Characters) {
-        DebugLog("Invalid ProfRoot <%s>", ProfRoot.c_str());
-        std::fprintf(stderr,
-                     "%s: the setting ProfRoot \"%s\" cannot name files (use letters, "
-                     "digits and the like, no '/', '\\' or \"..\").\n",
-                     AppTitle.c_str(), platform::EscapeControls(ProfRoot.str()).c_str());
+    if (RefuseStart(flags))
         return false;
-    }
-    const std::size_t longest =
-        platform::kMaxObjectNameLength - (MutexName.Length() - ProfRoot.Length());
-    if (static_cast<std::size_t>(ProfRoot.Length()) > longest) {
-        DebugLog("ProfRoot <%s> too long for the instance mutex name <%s>", ProfRoot.c_str(),
-                 MutexName.c_str());
-        ReportStartRefusal(
-            Format("the setting ProfRoot \"%s\" is too long (%d characters; at most %zu).",
-                   ProfRoot.c_str(), ProfRoot.Length(), longest));
-        return false;
-    }
     NotifyMsg = RegisterWindowMessage(NotifyMsgName.c_str());
 
     if (!lib.Load((AppPath + LibraryFileName).c_str()))
@@ -162,17 +140,10 @@ bool CQVGlobalVar::DesktopSessionPresent() const {
 }
 
 bool CQVGlobalVar::ReportLibraryFailure() const {
-    std::fprintf(stderr, "%s\n", LibraryFailureText);
+    StderrLine("%s", LibraryFailureText);
     if (hooks_.systemErrorBox && DesktopSessionPresent())
         hooks_.systemErrorBox(LibraryFailureText);
     return false;
-}
-
-void CQVGlobalVar::ReportStartRefusal(const AnsiString& text) const {
-    std::fprintf(stderr, "%s: %s\n", AppTitle.c_str(), text.c_str());
-    constexpr int ErrorBoxType = 0x10; // the error icon, OK only
-    if (hooks_.messageBox && DesktopSessionPresent())
-        ShowMsgBox(nullptr, text, ErrorBoxType);
 }
 
 AnsiString CQVGlobalVar::TextRead(const AnsiString& section, const AnsiString& key,

@@ -90,6 +90,11 @@ struct CoreUiHooks {
     std::function<void(const AnsiString& text)> systemErrorBox;
     // The program's own message box (owner, text, type) -> result.
     std::function<int(TControl* owner, const AnsiString& text, int type)> messageBox;
+    // Opens the display the windows will use, giving up once a bound passes
+    // (the process then ends with one line); false with the reason in
+    // problem when there is none. Asked once, before the start makes or
+    // writes anything; absent, a start needs no display.
+    std::function<bool(AnsiString& problem)> openDisplay;
 };
 
 class CQVGlobalVar {
@@ -165,12 +170,22 @@ public:
     // the program's message box too (error icon, OK), so that a start from a
     // menu or at login is not silent.
     void ReportStartRefusal(const AnsiString& text) const;
+    // The same for a sentence that holds values from outside (a setting, a
+    // path, an environment variable): compose writes each through show,
+    // which quotes it with its control characters escaped, whole on standard
+    // error and shortened in the box.
+    using ValueShow = std::function<std::string(const std::string& value)>;
+    using RefusalText = std::function<AnsiString(const ValueShow& show)>;
+    void ReportStartRefusal(const RefusalText& compose) const;
 
     void SetUiHooks(CoreUiHooks hooks);
     const CoreUiHooks& UiHooks() const { return hooks_; }
 
 private:
     void LoadSettings(const AnsiString& exePath);
+    // True, once the user has been told why, when the start must end before
+    // it makes or writes anything.
+    bool RefuseStart(StartFlags flags);
     bool ReportLibraryFailure() const;
     bool DesktopSessionPresent() const;
 

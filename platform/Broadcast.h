@@ -87,6 +87,23 @@ int BroadcastPost(const std::string& channel, const BroadcastMessage& message,
 int BroadcastDeviceNotice(const std::string& channel, std::uint32_t message, std::uint64_t wParam,
                           std::chrono::milliseconds ackBound = kDefaultAckBound);
 
+// A listener's socket path that would be too long for a socket address (a
+// long runtime folder): the path and the runtime folder it goes into.
+struct SocketPathTooLong {
+    std::string path;
+    std::string directory;
+};
+
+// Whether every socket a listener of channel in this process may bind fits
+// in a socket address; asked before a start makes anything, as nothing else
+// tells so before the listener is made. Creates nothing.
+std::optional<SocketPathTooLong> CheckListenerSocketRoom(const std::string& channel);
+
+// The sentence that says so and what to change, with every value from
+// outside (a path, XDG_RUNTIME_DIR) written as show gives it.
+std::string SocketPathTooLongText(const SocketPathTooLong& fault,
+                                  const std::function<std::string(const std::string&)>& show);
+
 // Listens for this process on one channel. The callback runs on the
 // listener's own thread, one message at a time; the sender is answered when
 // it returns. That thread's stop event (GetCurrentThreadStopEvent) is set

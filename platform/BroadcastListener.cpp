@@ -1,7 +1,9 @@
 #include "platform/Broadcast.h"
 
 #include "platform/BroadcastSocket.h"
+#include "platform/PrivateFolders.h"
 #include "platform/ProcessEnd.h"
+#include "platform/TextEscape.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserDirs.h"
 #include "platform/WinError.h"
@@ -78,20 +80,9 @@ private:
         return false;
     }
 
-    // A socket path has room for sizeof(sun_path) - 1 bytes; a long runtime
-    // folder leaves too little room for the socket names.
-    // The user changes XDG_RUNTIME_DIR, not the folder made in it: the
-    // text names its value.
-    bool FailTooLong(const std::string& directory, const std::string& path) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        const std::string change = runtime != nullptr && *runtime != '\0'
-                                       ? "set XDG_RUNTIME_DIR to a shorter folder than " +
-                                             std::string(runtime) + " (the sockets go into " +
-                                             directory + ")"
-                                       : "set XDG_RUNTIME_DIR to a short folder of your own";
-        errorText = "the socket path " + path + " is too long for a socket (" +
-                    std::to_string(path.size()) + " bytes; at most " +
-                    std::to_string(detail::kMaxSocketPathLength) + " fit): " + change + ".";
+    bool FailTooLong(const SocketPathTooLong& fault) {
+        errorText = SocketPathTooLongText(
+            fault, [](const std::string& value) { return "\"" + EscapeControls(value) + "\""; });
         return Fail(ERROR_FILENAME_EXCED_RANGE);
     }
 
@@ -110,7 +101,7 @@ private:
         const std::string temporary = *directory + "/.new." + name;
         const auto address = detail::UnixAddress(temporary);
         if (!address || !detail::UnixAddress(path))
-            return FailTooLong(*directory, temporary);
+            return FailTooLong({temporary, *directory});
         socket_ = UniqueFd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
         wake_ = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
         if (!socket_.Valid() || !wake_.Valid())
@@ -240,6 +231,32 @@ std::string BroadcastListener::ErrorText() const {
 }
 const std::string& BroadcastListener::Channel() const {
     return impl_->Channel();
+}
+
+std::optional<SocketPathTooLong> CheckListenerSocketRoom(const std::string& channel) {
+    const std::string directory = folders::RuntimeDirectoryPath();
+    // The longest name a listener of this process may take, under the
+    // temporary name it is bound at first.
+    const std::string path =
+        directory + "/.new." + detail::BroadcastSocketName(channel, ::getpid(), ~0U);
+    if (path.size() <= detail::kMaxSocketPathLength)
+        return std::nullopt;
+    return SocketPathTooLong{path, directory};
+}
+
+// The user changes XDG_RUNTIME_DIR, not the folder made in it: the text
+// names its value.
+std::string SocketPathTooLongText(const SocketPathTooLong& fault,
+                                  const std::function<std::string(const std::string&)>& show) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string change = runtime != nullptr && *runtime != '\0'
+                                   ? "set XDG_RUNTIME_DIR to a shorter folder than " +
+                                         show(runtime) + " (the sockets go into " +
+                                         show(fault.directory) + ")"
+                                   : "set XDG_RUNTIME_DIR to a short folder of your own";
+    return "the socket path " + show(fault.path) + " is too long for a socket (" +
+           std::to_string(fault.path.size()) + " bytes; at most " +
+           std::to_string(detail::kMaxSocketPathLength) + " fit): " + change + ".";
 }
 
 } // namespace platform

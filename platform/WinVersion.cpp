@@ -1,5 +1,6 @@
 #include "platform/WinVersion.h"
 
+#include "platform/TextEscape.h"
 #include "platform/WinSync.h"
 
 #include <atomic>
@@ -66,7 +67,7 @@ BOOL GetVersionEx(OSVERSIONINFO* info) {
             if (!warned.exchange(true))
                 std::fprintf(stderr,
                              "TORVANE_WINVER=\"%s\" is not [nt:|9x:]MAJOR.MINOR; using 5.1\n",
-                             setting);
+                             platform::EscapeControls(setting).c_str());
         }
     }
     info->dwMajorVersion = version.major;

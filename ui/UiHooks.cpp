@@ -2,9 +2,35 @@
 
 #include "ui/UiHooks.h"
 
+#include "core/Udebug.h"
 #include "core/Udefine.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// How long a display may take to answer the start's connection: a local or
+// forwarded display answers within milliseconds, one that is stopped or
+// frozen never does.
+constexpr std::chrono::seconds DisplayAnswerBound{5};
+
+bool OpenDisplayWithinBound(AnsiString* problem) {
+    const std::string shown = TApplication::DisplayShown();
+    const AnsiString title = GlobalVar.AppTitle;
+    return Application->OpenDisplay(
+        DisplayAnswerBound,
+        [shown, title] {
+            const auto seconds = static_cast<long long>(DisplayAnswerBound.count());
+            DebugLog("No display: %s did not answer within %lld s", shown.c_str(), seconds);
+            StderrLine("%s: the display %s did not answer within %lld s.", title.c_str(),
+                       shown.c_str(), seconds);
+        },
+        problem);
+}
+
+} // namespace
 
 int ShowProgramMsgBox(TControl* owner, const AnsiString& text, int type,
                       const MsgBoxAnswer& answer) {
@@ -37,10 +63,12 @@ void InstallUiHooks(MsgBoxAnswer answer) {
         return ShowProgramMsgBox(owner, text, type, answer);
     };
     hooks.systemErrorBox = [answer](const AnsiString& text) { ShowSystemErrorBox(text, answer); };
+    hooks.openDisplay = [](AnsiString& problem) { return OpenDisplayWithinBound(&problem); };
     // A box is made only where the display answers: Qt ends the process
-    // with a core where none does.
+    // with a core where none does, and waits for good on one that takes the
+    // connection but never answers.
     hooks.desktopSessionPresent = [] {
-        return EnvironmentHasDesktop() && Application->DisplayReachable();
+        return EnvironmentHasDesktop() && OpenDisplayWithinBound(nullptr);
     };
     GlobalVar.SetUiHooks(std::move(hooks));
 }

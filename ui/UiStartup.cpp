@@ -47,11 +47,12 @@ int RunGuardedSteps(const std::function<int()>& steps) {
 
 int RunWindowSteps(StartFlags flags) {
     // Without a display nothing is made and nothing written: the start ends
-    // with one line, before Qt would end it with a core.
+    // with one line, before Qt would end it with a core. (The start's own
+    // refusals have opened it already where the core was given the hook.)
     AnsiString problem;
-    if (!Application->DisplayReachable(&problem)) {
+    if (!Application->Initialized() && !Application->DisplayReachable(&problem)) {
         DebugLog("No display: %s", problem.c_str());
-        std::fprintf(stderr, "%s: %s.\n", GlobalVar.AppTitle.c_str(), problem.c_str());
+        StderrLine("%s: %s.", GlobalVar.AppTitle.c_str(), problem.c_str());
         return ExitStartFailed;
     }
     const int status = RunGuardedSteps([flags] {

@@ -7,6 +7,7 @@
 #include "platform/DeviceEvents.h"
 #include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
+#include "platform/TextEscape.h"
 #include "platform/ThreadPlacement.h"
 #include "platform/WinMessages.h"
 #include "vcl/ApplicationFonts.h"
@@ -60,9 +61,12 @@ void HoldEarlyQtMessage(QtMsgType type, const QMessageLogContext&, const QString
         earlyQtMessages.push_back({type, text});
         return;
     }
-    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
-    std::fprintf(stderr, "%s: cannot use the display: %s\n", program_invocation_short_name,
-                 firstLine.toLocal8Bit().constData());
+    // Qt's own fatal text advises reinstalling the program, which is never
+    // the cure here: the line names what Qt said went wrong before it.
+    const QString cause = earlyQtMessages.empty() ? text : earlyQtMessages.front().text;
+    const std::string firstLine = cause.section(QLatin1Char('\n'), 0, 0).toStdString();
+    std::fprintf(stderr, "%s: cannot use the display %s: %s\n", program_invocation_short_name,
+                 TApplication::DisplayShown().c_str(), platform::EscapeControls(firstLine).c_str());
     platform::BeginProcessEnd(1);
     platform::EndProcessNow();
 }
@@ -335,7 +339,7 @@ void TApplication::ReportException(TObject* Sender, const Exception& E) {
     if (exceptionLog_)
         exceptionLog_(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", platform::EscapeControls(line.str()).c_str());
     if (OnException) {
         try {
             OnException(Sender, E);

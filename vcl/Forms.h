@@ -6,8 +6,10 @@
 
 #include "vcl/Controls.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -109,6 +111,15 @@ public:
     // -noreset resets when its last client leaves, and Qt connecting right
     // then would find no display.
     bool DisplayReachable(AnsiString* problem = nullptr);
+    // DisplayReachable, then Initialize, within bound: a display that takes
+    // the connection but never answers would hold either for good. Once the
+    // bound passes, reportOverdue runs (on a thread of its own) and the
+    // process ends with status 1. True at once when Qt already stands.
+    bool OpenDisplay(std::chrono::milliseconds bound, const std::function<void()>& reportOverdue,
+                     AnsiString* problem = nullptr);
+    // The display the windows would go to, quoted and with its control
+    // characters escaped, for a line that names it.
+    static std::string DisplayShown();
     // Creates the Qt application when none exists, registers the fonts
     // (Tahoma from fonts-wine when present, Arial resolved to Liberation
     // Sans), and installs the thread class's main-thread runner.

@@ -27,7 +27,7 @@ struct InitializedState {
     std::string stderrText;
 
     explicit InitializedState(const TempDir& dir) {
-        global.SetUiHooks({[] { return false; }, nullptr, nullptr});
+        global.SetUiHooks({[] { return false; }, nullptr, nullptr, nullptr});
         testing::internal::CaptureStderr();
         result = global.Initialize(0, AnsiString(dir / "Torvane"), lib);
         stderrText = testing::internal::GetCapturedStderr();
@@ -198,6 +198,65 @@ TEST(GlobalVarInitialize, SettingsFileThatIsNoRegularFileGivesDefaults) {
     }
 }
 
+// Every refusal of the start is decided before the library is loaded (which
+// opens its world and store): the display first, where the start needs one,
+// then the profile root. Where a desktop answers, the refusal shows its box
+// too, a value from outside shortened there and whole, escaped, on standard
+// error.
+TEST(GlobalVarInitialize, RefusalsComeBeforeTheLibraryAndShowTheirBox) {
+    const std::string longRoot(300, 'Q');
+    const struct {
+        const char* what;
+        std::string root;
+        StartFlags flags;
+        bool displayAnswers;
+        std::string line; // on standard error
+        std::string box;  // empty: no box
+    } cases[] = {
+        {"no display", "Quillon", sfUI, false, "Torvane: no display here.", ""},
+        {"no display for /Close", "Quillon", sfClose, false, "Failed to load VantorWL.DLL", ""},
+        {"root characters", "a/../b\x1B[2J", 0, true,
+         "Torvane: the setting ProfRoot \"a/../b\\x1B[2J\" cannot name files",
+         "the setting ProfRoot \"a/../b\\x1B[2J\" cannot name files"},
+        {"root length", longRoot, 0, true,
+         "Torvane: the setting ProfRoot \"" + longRoot +
+             "\" is too long (300 characters; at most 58).",
+         "the setting ProfRoot \"" + longRoot.substr(0, 48) + "...\" is too long (300"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFile(dir / "Torvane.bin", "[Setting]\nProfRoot=" + c.root + "\n");
+        CQVGlobalVar global;
+        COrvelLib lib;
+        std::vector<std::string> boxes;
+        int displayAsked = 0;
+        global.SetUiHooks({[] { return true; }, nullptr,
+                           [&boxes](TControl*, const AnsiString& text, int) {
+                               boxes.push_back(text.str());
+                               return IDOK;
+                           },
+                           [&c, &displayAsked](AnsiString& problem) {
+                               ++displayAsked;
+                               problem = "no display here";
+                               return c.displayAnswers;
+                           }});
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(global.Initialize(c.flags, AnsiString(dir / "Torvane"), lib)) << c.what;
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(displayAsked, (c.flags & sfClose) ? 0 : 1) << c.what;
+        EXPECT_NE(stderrText.find(c.line), std::string::npos) << c.what << ": " << stderrText;
+        EXPECT_EQ(stderrText.find('\x1B'), std::string::npos) << c.what;
+        const bool libraryTried = c.line.find("VantorWL.DLL") != std::string::npos;
+        EXPECT_EQ(stderrText.find("VantorWL.DLL") != std::string::npos, libraryTried) << c.what;
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << c.what;
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << c.what;
+            EXPECT_EQ(boxes[0].find(c.box), 0u) << c.what << ": " << boxes[0];
+        }
+    }
+}
+
 TEST(GlobalVarInitialize, LibraryFailureBoxOnlyWithDesktopSession) {
     for (const bool desktop : {false, true}) {
         TempDir dir;
@@ -206,7 +265,7 @@ TEST(GlobalVarInitialize, LibraryFailureBoxOnlyWithDesktopSession) {
         std::vector<std::string> shown;
         global.SetUiHooks({[desktop] { return desktop; },
                            [&shown](const AnsiString& text) { shown.push_back(text.str()); },
-                           nullptr});
+                           nullptr, nullptr});
         testing::internal::CaptureStderr();
         EXPECT_FALSE(global.Initialize(0, AnsiString(dir / "Torvane"), lib));
         testing::internal::GetCapturedStderr();
@@ -304,6 +363,7 @@ TEST(GlobalVar, MessageBoxWithoutWindowsAnswersTheDefault) {
     for (const auto& c : cases)
         EXPECT_EQ(global.ShowMsgBox(nullptr, "text", c.type), c.result) << c.type;
 
-    global.SetUiHooks({nullptr, nullptr, [](TControl*, const AnsiString&, int) { return IDYES; }});
+    global.SetUiHooks(
+        {nullptr, nullptr, [](TControl*, const AnsiString&, int) { return IDYES; }, nullptr});
     EXPECT_EQ(global.ShowMsgBox(nullptr, "text", 0x24), IDYES);
 }

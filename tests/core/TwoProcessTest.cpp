@@ -195,6 +195,9 @@ TEST_F(TorvaneProcesses, UnusableRuntimeFolderIsNamedAsTheCause) {
     const std::string log = ReadFile(app + "/Torvane.Log");
     EXPECT_NE(log.find("can't use the runtime folder"), std::string::npos) << log;
     EXPECT_EQ(log.find("instance mutex"), std::string::npos) << log;
+    // Refused before the library opened its world (and wrote its files).
+    EXPECT_FALSE(fs::exists(dir_.Path() / "state/world.state"));
+    EXPECT_FALSE(fs::exists(fs::path(app) / "System32"));
 }
 
 } // namespace

@@ -357,16 +357,23 @@ TEST(BroadcastRules, RuntimeFolderTooLongForASocketPathSaysSo) {
     TempRuntimeDir runtime;
     const std::string deep = runtime.Path() + "/" + std::string(100, 'd');
     ASSERT_TRUE(std::filesystem::create_directory(deep));
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    EXPECT_FALSE(platform::CheckListenerSocketRoom("Alpha"));
     ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    // A start asks before it makes anything, and is told the same.
+    const auto early = platform::CheckListenerSocketRoom("Alpha");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->directory, deep + "/torvane");
+    EXPECT_FALSE(std::filesystem::exists(deep + "/torvane"));
     platform::BroadcastListener listener([](const BroadcastMessage&) {}, "Alpha");
     EXPECT_FALSE(listener.IsListening());
     EXPECT_EQ(listener.Error(), ERROR_FILENAME_EXCED_RANGE);
     const std::string text = listener.ErrorText();
-    EXPECT_EQ(text.rfind("the socket path " + deep + "/torvane/", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("the socket path \"" + deep + "/torvane/", 0), 0u) << text;
     EXPECT_NE(text.find(" is too long for a socket ("), std::string::npos) << text;
     // The folder the user can change is named, and the one made in it too.
-    EXPECT_NE(text.find("; at most 107 fit): set XDG_RUNTIME_DIR to a shorter folder than " + deep +
-                        " (the sockets go into " + deep + "/torvane)."),
+    EXPECT_NE(text.find("; at most 107 fit): set XDG_RUNTIME_DIR to a shorter folder than \"" +
+                        deep + "\" (the sockets go into \"" + deep + "/torvane\")."),
               std::string::npos)
         << text;
     // Other failures read as the system's text, without its line break.

@@ -102,7 +102,8 @@ PageFixture::PageFixture() {
     GlobalVar.EditProf = WLProfile{};
     GlobalVar.APProf = WLProfile{};
     platform::SetTickSource([this] { return ticks_.load(); });
-    GlobalVar.SetUiHooks(CoreUiHooks{[] { return true; }, [](const AnsiString&) {},
+    GlobalVar.SetUiHooks(CoreUiHooks{[] { return true; },
+                                     [](const AnsiString&) {},
                                      [this](TControl* owner, const AnsiString& text, int type) {
                                          boxes.push_back({text.str(), type, owner, {}});
                                          const std::size_t index = boxes.size() - 1;
@@ -113,7 +114,8 @@ PageFixture::PageFixture() {
                                                  boxes[index].shown = box.LbMsg->Caption().str();
                                                  return onBox ? onBox(boxes[index]) : boxAnswer;
                                              });
-                                     }});
+                                     },
+                                     {}});
     if (!FormRes)
         FormRes = new TFormRes(Application);
     mainFormHolder_ = std::make_unique<TRecordingMainForm>(nullptr);

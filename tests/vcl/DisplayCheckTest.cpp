@@ -1,7 +1,10 @@
 // Whether windows can be made, asked before Qt tries: for the X11 platform
-// the display must answer; other platforms (and a Wayland session, where Qt
-// chooses) are left to Qt.
+// the display must answer; other platforms (and a Wayland
+// session where Qt has its Wayland platform) are left to Qt.
 #include "vcl/Forms.h"
+
+#include <QDir>
+#include <QLibraryInfo>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +48,18 @@ std::string UnservedDisplay() {
     return ":" + std::to_string(n);
 }
 
+// Without its Wayland platform Qt uses X11, whatever WAYLAND_DISPLAY says.
+bool QtHasWaylandPlatform() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    return !platforms.entryList({"libqwayland*.so"}, QDir::Files).isEmpty();
+}
+
 } // namespace
 
 TEST(DisplayCheck, OnlyAnX11DisplayThatDoesNotAnswerIsRefused) {
     const std::string unserved = UnservedDisplay();
+    const bool waylandLeftToQt = QtHasWaylandPlatform();
+    const std::string namedUnserved = "cannot connect to the display \"" + unserved + "\"";
     const struct {
         std::optional<std::string> platform, display, wayland;
         bool reachable;
@@ -58,9 +69,14 @@ TEST(DisplayCheck, OnlyAnX11DisplayThatDoesNotAnswerIsRefused) {
         {"offscreen:fontengine=freetype", std::nullopt, std::nullopt, true, ""},
         {std::nullopt, std::nullopt, std::nullopt, false, "(DISPLAY is not set)"},
         {"xcb", "", std::nullopt, false, "(DISPLAY is not set)"},
-        {std::nullopt, std::nullopt, "wayland-0", true, ""},
+        {std::nullopt, std::nullopt, "wayland-0", waylandLeftToQt,
+         waylandLeftToQt ? "" : "(DISPLAY is not set)"},
+        {std::nullopt, unserved, "wayland-0", waylandLeftToQt,
+         waylandLeftToQt ? "" : "cannot connect to the display"},
         {"xcb", unserved, "wayland-0", false, "cannot connect to the display"},
-        {std::nullopt, unserved, std::nullopt, false, "cannot connect to the display"},
+        {std::nullopt, unserved, std::nullopt, false, namedUnserved.c_str()},
+        // What the environment holds reaches a terminal only escaped.
+        {std::nullopt, "\x1b]0;x\x07\xc2\x9b", std::nullopt, false, "\"\\x1B]0;x\\x07\\xC2\\x9B\""},
     };
     for (const auto& c : cases) {
         const ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
