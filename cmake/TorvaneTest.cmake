@@ -19,6 +19,12 @@ function(torvane_add_test name)
   # The environment is set by the program itself (tests/support), so a case
   # started by hand behaves as under CTest.
   target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  # Under the thread checker, what it needs to see of Qt's own hand-overs
+  # between threads (see the file).
+  if(TORVANE_TSAN)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/CheckerQtHandOvers.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     TORVANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVANE_TEST_BIN_DIR="${TORVANE_BIN_DIR}")
   set(labels "")

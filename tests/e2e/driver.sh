@@ -24,7 +24,8 @@
 #   e2e_start_second /UI               # another start, waited for; e2e_pid stays the first's
 #   e2e_pass
 #
-#   e2e_bounded vantorsim list         # any program, ended after E2E_COMMAND seconds
+#   e2e_bounded vantorsim state        # any program in the foreground; one still running
+#                                      # after E2E_COMMAND seconds is ended and fails the script
 #
 # Every run is private: its own Xvfb (a free display drawn at random),
 # its own copy of the program's folder (Torvane, VantorWL.DLL, vantorsim,
@@ -52,6 +53,7 @@ E2E_REPORT=5
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
+exec {e2e_stdout}>&1
 e2e_tmp=""
 e2e_bin=""
 e2e_xvfb=""
@@ -73,13 +75,28 @@ e2e_started="$(e2e_now)"
 e2e_deadline=$((e2e_started + 100 * E2E_BUDGET))
 e2e_elapsed() { echo $((($(e2e_now) - e2e_started) / 100)); }
 
-# Runs a program with the command bound; its status, or 124 once ended.
-e2e_bounded() { timeout -k "$E2E_REPORT" "$E2E_COMMAND" "$@"; }
-# The X tools the scripts and the driver call, each bounded so: a condition
-# that asks a stalled X server comes back, and the wait around it can give up.
+# Runs a program with the command bound; its status, or 124 (137 when it
+# had to be killed) once ended.
+e2e_timed() { timeout -k "$E2E_REPORT" "$E2E_COMMAND" "$@"; }
+# Every program a script runs in the foreground goes through this: the
+# shell runs the watchdog's trap only once the program has returned, so a
+# program that stalls must be ended at its own bound. It then fails the
+# script with the report (once the report runs, it only returns). Another
+# bound: E2E_COMMAND=30 e2e_bounded ...
+e2e_bounded() {
+    e2e_timed "$@"
+    local status=$?
+    if [ -z "$e2e_failing" ] && { [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; }; then
+        e2e_fail "'$*' did not end within $E2E_COMMAND s"
+    fi
+    return "$status"
+}
+# The X tools the scripts and the driver call, each bounded but quiet: a
+# condition that asks a stalled X server comes back false, and the wait
+# around it can give up with what it waited for.
 for e2e_tool in xdotool xwininfo import convert; do
     if type -P "$e2e_tool" >/dev/null; then
-        eval "$e2e_tool() { e2e_bounded $e2e_tool \"\$@\"; }"
+        eval "$e2e_tool() { e2e_timed $e2e_tool \"\$@\"; }"
     fi
 done
 unset e2e_tool
@@ -114,10 +131,20 @@ e2e_cleanup() {
 # Fails the script with the state it stopped in: the time taken, a last
 # screenshot, the settings file and the tails of both logs.
 e2e_fail() {
+    if [ "$BASHPID" != "$$" ] && [ -n "$e2e_tmp" ]; then
+        # In a subshell (a pipeline, a command substitution): the script
+        # itself fails, as soon as the subshell has returned.
+        printf '%s\n' "$*" >"$e2e_tmp/failure"
+        kill -USR2 "$$"
+        exit 1
+    fi
+    # The report goes where the script's output goes, also from a command
+    # whose output the script sends elsewhere (e2e_sim's).
+    exec >&"$e2e_stdout"
     echo "FAIL: $* (after $(e2e_elapsed) s of the ${E2E_BUDGET} s budget)"
     [ -n "$e2e_failing" ] && exit 1 # a failure of the report itself
     e2e_failing=1
-    trap '' USR1 # the report is bounded itself
+    trap '' USR1 USR2 # the report is bounded itself
     local E2E_COMMAND="$E2E_REPORT"
     if [ -n "$e2e_xvfb" ] && [ -n "$e2e_shots" ]; then
         e2e_try_shot failed || echo "no screenshot of the failure"
@@ -175,6 +202,7 @@ e2e_init() {
     done
     e2e_tmp="$(mktemp -d)"
     trap e2e_cleanup EXIT
+    trap 'e2e_fail "$(cat "$e2e_tmp/failure")"' USR2
     e2e_watch
     e2e_bin="$e2e_tmp/bin"
     e2e_shots="$shot_root/$name"

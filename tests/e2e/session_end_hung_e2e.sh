@@ -53,7 +53,7 @@ check_end SIGHUP 0 "$since"
 # the start's scan: a device notice then reaches no instance.
 start_hung
 main_thread_held() {
-    "$(e2e_bin_dir)/vantorsim" plug "$E2E_HWID" | grep -q 'notice sent to 0 running instances'
+    e2e_bounded "$(e2e_bin_dir)/vantorsim" plug "$E2E_HWID" | grep -q 'notice sent to 0 running instances'
 }
 e2e_wait_for main_thread_held || e2e_fail "the main thread never waited for the library"
 since=$SECONDS

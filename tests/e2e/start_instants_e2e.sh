@@ -53,7 +53,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 no_display() {
     local what="$1"
     shift
-    env "$@" "$e2e_bin/Torvane" /UI 2>"$e2e_tmp/stderr"
+    e2e_bounded env "$@" "$e2e_bin/Torvane" /UI 2>"$e2e_tmp/stderr"
     local status=$?
     [ "$status" -eq 1 ] || e2e_fail "$what: the start ended with $status, not 1"
     [ "$(wc -l <"$e2e_tmp/stderr")" -eq 1 ] || e2e_fail "$what: not one line: $(cat "$e2e_tmp/stderr")"
@@ -77,7 +77,7 @@ e2e_start /UI
 poll mutex_held "$e2e_pid" || e2e_fail "the instance mutex was never taken"
 listening() { [ "$(find "$XDG_RUNTIME_DIR" -type s | grep -c .)" -gt 0 ]; }
 listening && echo "note: the instance listened before /Close began"
-timeout 30 "$e2e_bin/Torvane" /Close 2>"$e2e_tmp/stderr"
+E2E_COMMAND=30 e2e_bounded "$e2e_bin/Torvane" /Close 2>"$e2e_tmp/stderr"
 status=$?
 [ "$status" -eq 0 ] || e2e_fail "/Close at start ended with $status: $(cat "$e2e_tmp/stderr")"
 e2e_wait_exit "$e2e_pid"

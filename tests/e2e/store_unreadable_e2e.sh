@@ -29,7 +29,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 section="$E2E_HWID-9999"
-"$seed" "$(e2e_bin_dir)/VantorWL.DLL" 3 || e2e_fail "the profiles were not stored"
+e2e_bounded "$seed" "$(e2e_bin_dir)/VantorWL.DLL" 3 || e2e_fail "the profiles were not stored"
 store="$(ls -d "$VANTORSIM_HOME"/profiles/*/)" || e2e_fail "no profile folder"
 store="${store%/}"
 [ "$(echo "$store" | wc -l)" -eq 1 ] || e2e_fail "more than one profile folder"

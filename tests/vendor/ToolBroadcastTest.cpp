@@ -152,5 +152,28 @@ TEST_F(ToolBroadcast, RefusedArgumentIsOneLineAndWrongUsageShowsTheUsage) {
     }
 }
 
+// Wrong usage is told as such even where the world cannot be had: a state
+// file in a folder that does not exist, or a data folder that cannot be made.
+TEST_F(ToolBroadcast, WrongUsageWithoutAWorldShowsTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {{"bogus"}, {""}, {"move"}, {}};
+    WriteText(dir_ / "file", "");
+    for (const bool stateSet : {true, false}) {
+        if (stateSet) {
+            ::setenv("VANTORSIM_STATE", (dir_ / "missing/world.state").c_str(), 1);
+        } else {
+            ::unsetenv("VANTORSIM_STATE");
+            ::setenv("VANTORSIM_HOME", (dir_ / "file/home").c_str(), 1);
+        }
+        for (const auto& args : cases) {
+            const ToolRun run = RunToolCapturing(args, dir_ / "errors.txt");
+            EXPECT_EQ(run.exitCode, 2) << run.errors;
+            EXPECT_EQ(run.errors.rfind("vantorsim: ", 0), 0u) << run.errors;
+            EXPECT_NE(run.errors.find("\nusage: vantorsim"), std::string::npos) << run.errors;
+        }
+        // A right command still says why it cannot be done.
+        EXPECT_EQ(RunToolCapturing({"state"}, dir_ / "errors.txt").exitCode, 1);
+    }
+}
+
 } // namespace
 } // namespace simtest

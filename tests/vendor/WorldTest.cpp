@@ -111,6 +111,11 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
         {{"add-ap", " "}, 1, "the SSID is empty"},
         {{"add-ap", "New", "[Adapter x=]"}, 1, "'[Adapter x=]' is no Key=Value setting"},
         {{"add-ap", "New", "; Channel=99"}, 1, "'; Channel=99' is no Key=Value setting"},
+        // The SSID is the first argument only: a setting would rename the
+        // network the tool says it added.
+        {{"add-ap", "NewNet", "SSID=Other"}, 1, "SSID=Other: the SSID is the first argument"},
+        {{"add-ap", "NewNet", " Ssid = Zed"}, 1, " Ssid = Zed: the SSID is the first argument"},
+        {{"add-ap", "New", "Channel=6", "channel=7"}, 1, "channel=7: channel is given twice"},
         {{"remove-ap", "Nowhere"}, 1, "no network with the SSID Nowhere"},
         // A line break would add a network of its own to the state file.
         {{"key", "Home-WPA2", "pass phrase\n[Network Evil]\nSSID=Evil\nBSSID=02:00:00:00:00:09"},
@@ -137,6 +142,37 @@ TEST_F(Commands, RefuseWhatCannotBeDoneAndChangeNothing) {
     EXPECT_EQ(ReadText(dir_ / "world.state"), before);
     EXPECT_FALSE(fs::exists(dir_ / "world.state.hold"));
     EXPECT_EQ(Run({"state"}).message.find("wonderland"), std::string::npos); // no secrets shown
+}
+
+// A command line of the wrong shape is answered with the usage before the
+// world is looked at, so also where the state file cannot be had at all.
+TEST_F(Commands, WrongUsageIsAnsweredWithoutTheWorld) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"bogus"},
+        {""},
+        {"move"},
+        {"move", "Home-WPA2"},
+        {"plug", "a", "b"},
+        {"add-ap"},
+        {"state", "now"},
+        {"reset", "now"},
+        {"release", "VantorWL_SetWLANStatus"},
+    };
+    vantorsim::StateStore store(dir_ / "missing/world.state", scenario_);
+    for (const auto& args : cases) {
+        const auto result = vantorsim::RunCommand(store, args);
+        EXPECT_EQ(result.exitCode, 2) << result.message;
+        EXPECT_NE(result.message.find("\nusage: vantorsim"), std::string::npos) << result.message;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// Settings a network may hold more than once are added as given.
+TEST_F(Commands, AddedNetworkTakesRepeatableUsers) {
+    ASSERT_EQ(Run({"add-ap", "Lab", "Security=113", "User=ann:one", "user=bob:two"}).exitCode, 0);
+    const std::string state = ReadText(dir_ / "world.state");
+    EXPECT_NE(state.find("User=ann:one\nUser=bob:two"), std::string::npos) << state;
 }
 
 // Control characters of world texts reach neither the terminal through

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace vantorsim {
@@ -154,6 +155,7 @@ std::optional<SimNetwork> NetworkFromArguments(const std::vector<std::string>& a
     constexpr int kFirstSettingLine = 4;
     std::string text =
         "[Network " + ssid + "]\nSSID=" + ssid + "\nBSSID=" + FormatMac(bssid) + "\n";
+    std::set<std::string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         // A section header or a comment would be read as such, not as a
         // setting of this network.
@@ -161,6 +163,19 @@ std::optional<SimNetwork> NetworkFromArguments(const std::vector<std::string>& a
         if (setting.find('=') == std::string::npos || setting.front() == '=' ||
             setting.front() == '[' || setting.front() == ';' || setting.front() == '#') {
             error = "'" + args[i] + "' is no Key=Value setting";
+            return std::nullopt;
+        }
+        // A scenario takes the last of a key given twice: here the network
+        // would not be the one the user asked for (another SSID than the one
+        // the tool reports added, one of two channels).
+        const std::string key = Trim(setting.substr(0, setting.find('=')));
+        const std::string upper = AsciiUpper(key);
+        if (upper == "SSID") {
+            error = args[i] + ": the SSID is the first argument";
+            return std::nullopt;
+        }
+        if (upper != "USER" && !given.insert(upper).second) {
+            error = args[i] + ": " + key + " is given twice";
             return std::nullopt;
         }
         text += args[i] + "\n";
@@ -187,14 +202,55 @@ CommandResult Modify(StateStore& store, const std::function<bool(World&, std::st
     return {0, done, notice};
 }
 
+// The arguments each command takes: at least, at most, and what the usage
+// error says.
+struct Shape {
+    const char* command;
+    std::size_t least;
+    std::size_t most;
+    const char* wrong;
+};
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+constexpr Shape kShapes[] = {
+    {"plug", 1, 1, "plug takes a hardware id"},
+    {"unplug", 1, 1, "unplug takes a hardware id"},
+    {"suspend", 0, 0, "suspend takes no argument"},
+    {"resume", 0, 0, "resume takes no argument"},
+    {"move", 2, 2, "move takes an SSID and a signal in dBm"},
+    {"key", 2, 2, "key takes an SSID and the new key"},
+    {"add-ap", 1, kAny, "add-ap takes an SSID and optional Key=Value settings"},
+    {"remove-ap", 1, 1, "remove-ap takes an SSID"},
+    {"hold", 1, 1, "hold takes the name of an export"},
+    {"release", 0, 0, "release takes no argument"},
+    {"state", 0, 0, "state takes no argument"},
+    {"reset", 0, 0, "reset takes no argument"},
+};
+
 } // namespace
 
-CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args) {
+std::optional<CommandResult> CheckUsage(const std::vector<std::string>& args) {
     if (args.empty()) {
         return Usage("no command given");
     }
+    for (const Shape& shape : kShapes) {
+        if (args[0] == shape.command) {
+            const std::size_t given = args.size() - 1;
+            if (given < shape.least || given > shape.most) {
+                return Usage(shape.wrong);
+            }
+            return std::nullopt;
+        }
+    }
+    return Usage("unknown command '" + args[0] + "'");
+}
+
+CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args) {
+    // What the arguments alone decide is answered before the world is
+    // opened: wrong usage and a bad value need no state file, nor its lock.
+    if (auto wrong = CheckUsage(args)) {
+        return *std::move(wrong);
+    }
     const std::string& command = args[0];
-    const auto wants = [&](std::size_t n) { return args.size() == n + 1; };
     // The state file is line by line: a line break (or any control character)
     // in a value would add lines of its own to the world.
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -207,6 +263,27 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
         }
     }
     std::string error;
+    std::optional<long long> signal;
+    if (command == "move") {
+        signal = ParseInt(args[2], -100, -10);
+        if (!signal) {
+            return Refused("the signal '" + args[2] +
+                           "' is not a whole number of dBm from -100 to -10");
+        }
+    }
+    std::optional<SimNetwork> network;
+    if (command == "add-ap") {
+        network = NetworkFromArguments(args, error);
+        if (!network) {
+            return Refused(error);
+        }
+    }
+    if (command == "hold" && std::find_if(std::begin(kVantorWLExportNames),
+                                          std::end(kVantorWLExportNames), [&](const char* name) {
+                                              return args[1] == name;
+                                          }) == std::end(kVantorWLExportNames)) {
+        return Refused("no export named " + args[1]);
+    }
     // Open makes the state file when there is none yet; "reset" replaces it
     // whatever it holds, so a broken one can be started afresh, and "release"
     // must free held calls whatever the world looks like.
@@ -215,9 +292,6 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
     }
 
     if (command == "plug" || command == "unplug") {
-        if (!wants(1)) {
-            return Usage(command + " takes a hardware id");
-        }
         const bool plug = command == "plug";
         return Modify(
             store,
@@ -233,40 +307,23 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             (plug ? "plugged " : "unplugged ") + args[1], Notice::DeviceChange);
     }
     if (command == "suspend") {
-        if (!wants(0)) {
-            return Usage("suspend takes no argument");
-        }
         // The adapter loses nothing until it comes back: resume drops the
         // link and the settings.
         return {0, "going to standby", Notice::PowerSuspend};
     }
     if (command == "hold") {
-        if (!wants(1)) {
-            return Usage("hold takes the name of an export");
-        }
-        if (std::find_if(std::begin(kVantorWLExportNames), std::end(kVantorWLExportNames),
-                         [&](const char* name) { return args[1] == name; }) ==
-            std::end(kVantorWLExportNames)) {
-            return Refused("no export named " + args[1]);
-        }
         if (!WriteFileAtomically(HoldPath(store.Path()), args[1] + "\n", error)) {
             return Refused(error);
         }
         return {0, "holding " + args[1], Notice::None};
     }
     if (command == "release") {
-        if (!wants(0)) {
-            return Usage("release takes no argument");
-        }
         if (std::remove(HoldPath(store.Path()).c_str()) != 0 && errno != ENOENT) {
             return Refused("cannot remove " + HoldPath(store.Path()));
         }
         return {0, "released", Notice::None};
     }
     if (command == "resume") {
-        if (!wants(0)) {
-            return Usage("resume takes no argument");
-        }
         return Modify(
             store,
             [](World& w, std::string&) {
@@ -276,14 +333,6 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             "resumed from standby", Notice::PowerResume);
     }
     if (command == "move") {
-        if (!wants(2)) {
-            return Usage("move takes an SSID and a signal in dBm");
-        }
-        const auto signal = ParseInt(args[2], -100, -10);
-        if (!signal) {
-            return Refused("the signal '" + args[2] +
-                           "' is not a whole number of dBm from -100 to -10");
-        }
         return Modify(
             store,
             [&](World& w, std::string& why) {
@@ -300,9 +349,6 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             "moved " + args[1] + " to " + args[2] + " dBm", Notice::None);
     }
     if (command == "key") {
-        if (!wants(2)) {
-            return Usage("key takes an SSID and the new key");
-        }
         return Modify(
             store,
             [&](World& w, std::string& why) {
@@ -323,13 +369,6 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             "changed the key of " + args[1], Notice::None);
     }
     if (command == "add-ap") {
-        if (args.size() < 2) {
-            return Usage("add-ap takes an SSID and optional Key=Value settings");
-        }
-        const auto network = NetworkFromArguments(args, error);
-        if (!network) {
-            return Refused(error);
-        }
         return Modify(
             store,
             [&](World& w, std::string&) {
@@ -339,9 +378,6 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             "added " + args[1], Notice::None);
     }
     if (command == "remove-ap") {
-        if (!wants(1)) {
-            return Usage("remove-ap takes an SSID");
-        }
         return Modify(
             store,
             [&](World& w, std::string& why) {
@@ -353,25 +389,17 @@ CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args
             "removed " + args[1], Notice::None);
     }
     if (command == "state") {
-        if (!wants(0)) {
-            return Usage("state takes no argument");
-        }
         const auto world = store.Open(error);
         if (!world) {
             return Refused(error);
         }
         return {0, Describe(*world, store.Path()), Notice::None};
     }
-    if (command == "reset") {
-        if (!wants(0)) {
-            return Usage("reset takes no argument");
-        }
-        if (!store.Reset(error)) {
-            return Refused(error);
-        }
-        return {0, "the world starts afresh from " + store.Scenario(), Notice::DeviceChange};
+    // reset: the shapes above name no other command.
+    if (!store.Reset(error)) {
+        return Refused(error);
     }
-    return Usage("unknown command '" + command + "'");
+    return {0, "the world starts afresh from " + store.Scenario(), Notice::DeviceChange};
 }
 
 } // namespace vantorsim

@@ -4,6 +4,7 @@
 
 #include "vendor/sim/StateStore.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct CommandResult {
     std::string message; // for standard output (done) or standard error
     Notice notice = Notice::None;
 };
+
+// The usage error of a command line of the wrong shape (no or an unknown
+// command, the wrong number of arguments), or nothing: it needs no world.
+std::optional<CommandResult> CheckUsage(const std::vector<std::string>& args);
 
 // Runs one command (args[0] is its name) on the world behind store.
 CommandResult RunCommand(StateStore& store, const std::vector<std::string>& args);

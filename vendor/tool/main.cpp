@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // Wrong usage is told as such even where no world can be had.
+    if (const auto wrong = vantorsim::CheckUsage(args)) {
+        PrintError(wrong->message);
+        return wrong->exitCode;
+    }
     std::string error;
     const auto statePath = vantorsim::StatePath(error);
     if (!statePath) {
