@@ -42,6 +42,15 @@ since=$(e2e_now)
 kill -HUP "$e2e_pid"
 check_end SIGHUP 0 "$since"
 
+# A signal while the close already runs (the engine's stop waits for the
+# held call) changes nothing.
+start_hung
+since=$(e2e_now)
+e2e_bounded "$(e2e_bin_dir)/Torvane" /Close || e2e_fail "/Close failed"
+e2e_wait_log 'CNICAdapter::~CNICAdapter()' "$e2e_runs"
+kill -TERM "$e2e_pid" 2>/dev/null
+check_end '/Close, then SIGTERM while it ends' 0 "$since"
+
 # The main thread waits for the library lock too once the link page reads
 # the start's scan: a device notice then reaches no instance.
 start_hung
