@@ -1,5 +1,6 @@
 // Torvane: the wireless-LAN adapter utility.
 #include "core/Startup.h"
+#include "core/ThreadBound.h"
 #include "platform/MallocArenas.h"
 #include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
@@ -27,8 +28,13 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     // First of all: a session that ends while the program starts ends it
     // through its own close path once the loop runs, never by the default
-    // action of the signal.
+    // action of the signal; and within the close's bound at any moment,
+    // even while the main thread cannot run that path (a library call that
+    // hangs, a display that does not answer). A reader that went away never
+    // ends it either.
     platform::CatchTerminationSignals();
+    BoundTheClose();
+    platform::IgnoreBrokenPipes();
     platform::ShareOneMallocArena();
 #ifdef TORVANE_WITH_UI
     Application->PrepareFonts();

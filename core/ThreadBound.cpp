@@ -12,3 +12,10 @@ void OutwaitThread(TThread& thread, const char* boundLine) {
     }
     thread.WaitFor(INFINITE);
 }
+
+void BoundTheClose(std::chrono::milliseconds bound) {
+    platform::BoundProcessEnd(bound, [bound] {
+        DebugLog("Exit: the close did not end within %lld ms",
+                 static_cast<long long>(bound.count()));
+    });
+}

@@ -7,6 +7,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -29,7 +30,16 @@ void AtEndProcessNow(std::function<void()> step);
 
 // Runs the registered steps and ends the process with the status given to
 // BeginProcessEnd (0 when none was), without running exit handlers or
-// destructors and without waiting for any thread.
+// destructors and without waiting for any thread. Threads that call it
+// meanwhile wait until the first caller has ended the process.
 [[noreturn]] void EndProcessNow();
+
+// Bounds the end of the process from now on: once it has begun to end, a
+// thread of its own gives the ordinary close path grace and then ends the
+// process itself (EndProcessNow), whatever its other threads are doing, the
+// main thread held inside a call that hangs among them. lastWords runs on
+// that thread first, unless the process is already exiting (what they use
+// may be gone then). Only the first call arms the bound.
+void BoundProcessEnd(std::chrono::milliseconds grace, std::function<void()> lastWords = {});
 
 } // namespace platform

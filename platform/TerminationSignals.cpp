@@ -63,8 +63,9 @@ int CatchTerminationSignals() {
         action.sa_handler = OnTerminationSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (const int signal : {SIGTERM, SIGHUP}) {
-            // A signal the starter chose to ignore (nohup) stays ignored.
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            // A signal the starter chose to ignore (nohup, or SIGINT for a
+            // background job of a shell) stays ignored.
             struct sigaction current {};
             if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
                 continue;
@@ -89,6 +90,28 @@ int TakeTerminationSignal() {
             continue;
         return last;
     }
+}
+
+void IgnoreBrokenPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+int SpawnWithDefaultPipeSignal(pid_t* child, const char* program, char* const argv[], bool search) {
+    posix_spawnattr_t attributes;
+    int error = posix_spawnattr_init(&attributes);
+    if (error != 0)
+        return error;
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    error = posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    if (error == 0)
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (error == 0)
+        error = search ? posix_spawnp(child, program, nullptr, &attributes, argv, environ)
+                       : posix_spawn(child, program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    return error;
 }
 
 } // namespace platform

@@ -2,12 +2,16 @@
 // and the framework's run (install, uninstall, or serve until stopped).
 
 #include "core/ExePath.h"
+#include "platform/TerminationSignals.h"
 #include "service/Main.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // A report written to a standard error whose reader has gone (a closed
+    // pipe, a journal that went away) must not end the launcher.
+    platform::IgnoreBrokenPipes();
     AnsiString exeName = ExecutableFileName();
     if (exeName.IsEmpty() && argc > 0)
         exeName = argv[0];

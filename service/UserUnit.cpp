@@ -1,18 +1,17 @@
 #include "service/UserUnit.h"
 
+#include "platform/TerminationSignals.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
 #include <filesystem>
-
-extern char** environ;
 
 namespace {
 
@@ -189,8 +188,7 @@ void CUserServiceManager::Systemctl(const std::vector<std::string>& args, bool q
 
     pid_t child = 0;
     const bool lookUp = systemctl_.Pos("/") == 0;
-    const int error = lookUp ? posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ)
-                             : posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int error = platform::SpawnWithDefaultPipeSignal(&child, argv[0], argv.data(), lookUp);
     if (error != 0)
         throw EServiceError("cannot run \"" + systemctl_ + "\": " + SystemText(error));
     int status = 0;

@@ -3,19 +3,17 @@
 #include "ui/UFormMain.h"
 
 #include "core/Udebug.h"
+#include "platform/TerminationSignals.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -54,7 +52,7 @@ bool OpenWithDesktop(const AnsiString& path) {
     std::string argument = url;
     char* argv[] = {program, argument.data(), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
+    if (platform::SpawnWithDefaultPipeSignal(&child, program, argv, true) != 0)
         return false;
     std::thread([child] {
         int status = 0;

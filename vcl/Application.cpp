@@ -12,6 +12,7 @@
 #include "platform/WinMessages.h"
 #include "vcl/ApplicationFonts.h"
 #include "vcl/Classes.h"
+#include "vcl/DisplayWatch.h"
 #include "vcl/QtBridge.h"
 #include "vcl/WidgetHost.h"
 #include "vcl/WindowRegistry.h"
@@ -230,7 +231,9 @@ void TApplication::Initialize() {
         if (qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         impl_->ownApp = MakeQtApplication();
-        displayProbe_.reset(); // Qt's own connection now keeps the server up
+        // Qt's own connection now keeps the server up; the check's one
+        // watches for the display's loss.
+        vcl::WatchDisplayLoss(std::move(displayProbe_));
         QApplication::setQuitOnLastWindowClosed(false);
         ConnectSessionBusAhead();
     }

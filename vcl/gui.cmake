@@ -12,6 +12,7 @@ add_library(vcl_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Component.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayWatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DrawText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtCtrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontStrikes.cpp

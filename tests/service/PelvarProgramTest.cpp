@@ -188,6 +188,26 @@ TEST_F(PelvarProgramTest, MissingUtilityIsLoggedAndReportedAndTheServiceStaysUp)
                 HasSubstr("Pelvar: cannot start \"" + service + "/VantorCfg.exe\""));
 }
 
+// Under the user's service manager standard error is the journal's socket;
+// a report written after its reader went away must not end the launcher.
+TEST_F(PelvarProgramTest, AReportToAStandardErrorWithoutReaderLeavesTheServiceUp) {
+    WriteFile(service + "/Pelvar.Log", "");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_ = testsupport::StartWithEnvironment(service + "/Pelvar", {}, {}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Fail: ShellExecute 2\r\n"); }));
+    // The report follows the log line, before the stop is taken.
+    EXPECT_EQ(Stop(), 0);
+}
+
 TEST_F(PelvarProgramTest, ProgramOutsideItsFolderIsRefused) {
     WriteFile(service + "/Pelvar.Log", "");
     WriteRecorder(dir / "VantorCfg.exe");

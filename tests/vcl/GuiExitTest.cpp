@@ -81,10 +81,10 @@ void ExitIfNotDoneIn(int seconds) {
 }
 
 TEST_F(GuiExitDeathTest, TerminationSignalsReachTheHandlerThroughTheLoop) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         if (IgnoredHere(signal))
-            continue; // started under nohup: the signal stays ignored
+            continue; // ignored by the starter: the signal stays ignored
         EXPECT_EXIT(
             {
                 Application->HandleTerminationSignals([](int caught) { std::exit(100 + caught); });
@@ -107,12 +107,14 @@ TEST_F(GuiExitDeathTest, TerminationSignalsReachTheHandlerThroughTheLoop) {
             },
             testing::ExitedWithCode(9), "");
     }
-    // A signal ignored by whoever started the program (nohup) stays ignored.
+    // A signal ignored by whoever started the program (nohup, a shell's
+    // background job) stays ignored.
     EXPECT_EXIT(
         {
             std::signal(SIGHUP, SIG_IGN);
+            std::signal(SIGINT, SIG_IGN);
             Application->HandleTerminationSignals([](int) { std::_Exit(4); });
-            std::exit(IgnoredHere(SIGHUP) && !IgnoredHere(SIGTERM) ? 0 : 1);
+            std::exit(IgnoredHere(SIGHUP) && IgnoredHere(SIGINT) && !IgnoredHere(SIGTERM) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
