@@ -4,7 +4,10 @@
 # does not read (mode 000, or a directory or FIFO in its place), a start keeps the
 # stored order, the last profile and the last applied profile as they are,
 # stores no default profile and joins no network; once the store reads again,
-# the order and the last profile are exactly as before.
+# the order and the last profile are exactly as before. The same holds when
+# the way to the store cannot be used (the store folder a file or a link,
+# "profiles" a link to nothing or at mode 0000); a "profiles" folder that is
+# a link to one of the user's own is the store, read and written as ever.
 #
 # Permissions bind an ordinary user only: run as root, the script runs itself
 # again as user nobody (setpriv), else it runs the directory case alone,
@@ -132,4 +135,38 @@ incomplete_start file_is_fifo
 rm "$(file_of 'Stored 0001')"
 mv "$store/saved" "$(file_of 'Stored 0001')"
 recovered after_file_is_fifo
+
+# The way to the store. A "profiles" folder kept elsewhere through a link of
+# the user's own is the store itself: listed, the order and the last profile
+# kept, and the last profile applied.
+profiles="$VANTORSIM_HOME/profiles"
+aside="$VANTORSIM_HOME/aside"
+mv "$profiles" "$profiles.real" && ln -s profiles.real "$profiles" ||
+    e2e_fail "profiles could not be made a link"
+recovered profiles_is_link
+rm "$profiles" && mv "$profiles.real" "$profiles" || e2e_fail "profiles could not be put back"
+
+# Anything else in the way: the start keeps every kept setting, stores and
+# applies nothing, and makes no folder of its own anywhere.
+folders() { find "$VANTORSIM_HOME" -type d 2>/dev/null | sort; }
+way_refused() {
+    local what="$1" arrange="$2" restore="$3" before refusals
+    refusals="$(e2e_simlog_count 'profile root not usable')"
+    eval "$arrange" || e2e_fail "$what: could not be arranged"
+    before="$(folders)"
+    incomplete_start "$what"
+    [ "$(e2e_simlog_count 'profile root not usable')" -gt "$refusals" ] ||
+        e2e_fail "$what: the library did not say why"
+    [ "$(folders)" = "$before" ] || e2e_fail "$what: a folder was made:"$'\n'"$(folders)"
+    eval "$restore" || e2e_fail "$what: could not be put back"
+    recovered "after_$what"
+}
+way_refused store_is_file 'mv "$store" "$aside" && echo x >"$store"' 'rm "$store" && mv "$aside" "$store"'
+way_refused store_is_link 'mv "$store" "$aside" && ln -s "$aside" "$store"' \
+    'rm "$store" && mv "$aside" "$store"'
+way_refused profiles_link_to_nothing 'mv "$profiles" "$aside" && ln -s "$VANTORSIM_HOME/unmounted" "$profiles"' \
+    'rm "$profiles" && mv "$aside" "$profiles"'
+if [ "$as_root" -eq 0 ]; then
+    way_refused profiles_mode_0000 'chmod 0000 "$profiles"' 'chmod 0700 "$profiles"'
+fi
 e2e_pass
