@@ -144,8 +144,12 @@ std::set<std::string> Tree(const fs::path& folder) {
         if (name.rfind("VantorWL-", 0) == 0 || name.rfind("world.state", 0) == 0) {
             continue; // the test's library copies and the live world
         }
-        const bool file = it->is_regular_file(ec);
-        tree.insert(it->path().string() + (file ? "=" + ReadText(it->path()) : ""));
+        std::string entry = it->path().string();
+        if (it->is_regular_file(ec)) {
+            entry += '=';
+            entry += ReadText(it->path());
+        }
+        tree.insert(std::move(entry));
     }
     return tree;
 }
