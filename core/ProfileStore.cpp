@@ -344,6 +344,18 @@ bool CNICAdapter::StartProfileUnreadable(ProfileKind kind) {
     return unread;
 }
 
+bool CNICAdapter::IsProfileUnread(const AnsiString& name) const {
+    return kept_[pkStation].Holds(name) || kept_[pkAP].Holds(name);
+}
+
+bool CNICAdapter::ProfileStoreIncomplete() {
+    const DllLock lock(*this);
+    if (!lock)
+        return storeIncomplete_[pkStation] || storeIncomplete_[pkAP];
+    AnsiString name;
+    return Lib().EnumWLProfileName(MaxProfiles, name) == COrvelLib::ProfileEnum::Incomplete;
+}
+
 bool CNICAdapter::HasLastApplyName() const {
     const TIniFile* const ini = Global().SetIni.get();
     try {

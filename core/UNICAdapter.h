@@ -178,6 +178,13 @@ public:
     // last station profile; the first AP profile of the order) is one it
     // could not read this time, so another would stand in for it.
     bool StartProfileUnreadable(ProfileKind kind);
+    // True when name is held by a stored profile the store could not read
+    // this time (its name stays taken, it is not listed).
+    bool IsProfileUnread(const AnsiString& name) const;
+    // True when the library says now that its store cannot be read
+    // completely (asked past the last profile), so that it stores no new
+    // profile; when it cannot be asked, whether a list was not read whole.
+    bool ProfileStoreIncomplete();
     void GetLastApplyProfile(WLProfile* record);
 
     // Connect and apply (main thread): the profile is copied as the pending

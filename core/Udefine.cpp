@@ -113,8 +113,12 @@ bool CQVGlobalVar::Initialize(StartFlags flags, const AnsiString& exePath, COrve
 
     if (!lib.Load((AppPath + LibraryFileName).c_str()))
         return ReportLibraryFailure();
-    if ((flags & sfService) == 0)
-        lib.VantorWL_SetWLProfileDir(ProfRoot.c_str());
+    // A root the library cannot use is no empty store: the library lists it
+    // as one it could not read completely, and the engine keeps what it
+    // holds. Nothing else rests on the answer.
+    if ((flags & sfService) == 0 && lib.VantorWL_SetWLProfileDir(ProfRoot.c_str()) != 1)
+        DebugLog("VantorWL_SetWLProfileDir(%s) failed: the profile store cannot be read",
+                 ProfRoot.c_str());
     return true;
 }
 

@@ -7,7 +7,7 @@
 # 1 once the box is closed. Without a display that answers (none named, a
 # screen that does not exist, a display that takes the connection but never
 # answers) the start ends with one line and status 1, and never holds up a
-# start on a display that works.
+# start on a display that works; SIGTERM ends it before that, with status 0.
 #   start_refusal_e2e.sh <bin dir> <screenshot dir>
 source "$(dirname "$0")/driver.sh"
 e2e_init "$@"
@@ -139,5 +139,16 @@ for wayland in '' wayland-0; do
     one_line "$what" "the display \"$frozen\" did not answer within 5 s."
     rm -f "$settings"
 done
+# SIGTERM while the start waits for that display ends it within the close's
+# bound, before the display's own bound would: status 0, not 1.
+starts=$(e2e_log_count 'Param(1) /UI')
+started=$(e2e_now)
+start_refused DISPLAY="$frozen"
+e2e_wait_for e2e_logged 'Param(1) /UI' $((starts + 1)) || e2e_fail "the start logged nothing"
+kill -TERM "$e2e_pid"
+e2e_wait_exit "$e2e_pid"
+echo "SIGTERM on a frozen display: ended after $((($(e2e_now) - started) / 100)) s"
+[ "$e2e_status" -eq 0 ] || e2e_fail "SIGTERM on a frozen display: ended with $e2e_status, not 0"
+nothing_acted sigterm_on_frozen_display
 kill -CONT "$frozen_xvfb"
 e2e_pass

@@ -145,5 +145,60 @@ TEST_F(WizardSaveTest, AnEditRenamedInTheWizardUpdatesTheRowItWasOpenedFrom) {
     EXPECT_EQ(StoredStations(), (std::vector<std::string>{"renamed"}));
 }
 
+// While the store cannot be read completely ("Stored 0002" is stored but
+// did not read, and the library stores no new profile, as its place after
+// the others is unknown), each refusal says why, which folder, and what the
+// user can do; nothing is stored or lost.
+TEST_F(WizardSaveTest, AStoreNotReadCompletelyIsExplained) {
+    page->AttachAdapter(nullptr, akDetach, pkStation);
+    DropEngine();
+    engine_test::Fake().Add("Stored 0002", pkStation);
+    engine_test::Fake().unlisted = {"Stored 0002"};
+    Settings("[PCI\\VEN_1814&DEV_0201-9999]\nProfCount=2\nProf0=home\nProf1=Stored 0002\n");
+    Engine().SupportMode = wmBG;
+    page->AttachAdapter(&Engine(), akAttach, pkStation);
+    engine_test::Fake().failStore = true;
+    const std::string store =
+        "Some stored profiles could not be read: the wireless library's profile folder\n"
+        "for the profile root 'Quillon' could not be read completely. They are kept,\n"
+        "but no new or renamed profile can be stored until they can be read.\n"
+        "Restore read access to that folder, then restart the utility.";
+    TFrameProfSet* host = page->FrameProfSet1;
+
+    page->BtnAdd->Click();
+    host->FrameNetType1->EdtName->SetText("stored 0002");
+    host->BtnNext->Click();
+    EXPECT_EQ(host->CurrentPage, host->FrameNetType1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown,
+              "'stored 0002' is the name of a stored profile that could not be read.\n"
+              "Please enter another name.\n" +
+                  store);
+
+    struct Save {
+        const char* what;
+        bool edit;
+    } saves[] = {{"a new profile", false}, {"a renamed one", true}};
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.what);
+        boxes.clear();
+        page->EnterPage(nullptr, pdSwitch, 0);
+        if (save.edit) {
+            page->LvProf->SetSelected(page->LvProf->Items()->Item(0));
+            page->BtnEdit->Click();
+        } else {
+            page->BtnAdd->Click();
+        }
+        host->FrameNetType1->EdtName->SetText("Fresh");
+        ToSummary();
+        host->FrameConfirm1->BtnSave->Click();
+        EXPECT_EQ(host->CurrentPage, host->FrameConfirm1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].shown, "The profile could not be saved.\n" + store);
+    }
+    EXPECT_EQ(StoredStations(), (std::vector<std::string>{"home", "Stored 0002"}));
+    EXPECT_EQ(page->LvProf->Items()->Count(), 1);
+}
+
 } // namespace
 } // namespace page_test

@@ -349,22 +349,6 @@ TEST_F(SimStore, OverlapCheckerRecordsCallsTheLockShouldHaveKeptApart) {
 namespace simtest {
 namespace {
 
-// Every name listed and how the listing ended: 0 when the store was read
-// completely, -1 when it could not be (and the name is then empty).
-std::pair<std::vector<std::string>, int> Listing(SimLibrary& lib) {
-    std::vector<std::string> names;
-    char name[kProfileNameBufferSize];
-    for (int i = 0;; ++i) {
-        std::memset(name, 'x', sizeof name);
-        const int answer = lib.VantorWL_EnumWLProfiles(i, name);
-        if (answer != 1) {
-            EXPECT_STREQ(name, "") << "after answer " << answer;
-            return {names, answer};
-        }
-        names.emplace_back(name);
-    }
-}
-
 // One profile file that does not read, and how to make it read again.
 struct Unreadable {
     const char* what;

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace simtest {
 
@@ -67,6 +69,22 @@ inline void WriteText(const std::string& path, const std::string& text) {
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every name listed and how the listing ended: 0 when the store was read
+// completely, -1 when it could not be (and the name is then empty).
+template <class Library> std::pair<std::vector<std::string>, int> Listing(Library& lib) {
+    std::vector<std::string> names;
+    char name[kProfileNameBufferSize];
+    for (int i = 0;; ++i) {
+        std::memset(name, 'x', sizeof name);
+        const int answer = lib.VantorWL_EnumWLProfiles(i, name);
+        if (answer != 1) {
+            EXPECT_STREQ(name, "") << "after answer " << answer;
+            return {names, answer};
+        }
+        names.emplace_back(name);
+    }
 }
 
 // Every export of the library, resolved by name from one loaded copy.

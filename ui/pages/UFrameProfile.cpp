@@ -10,6 +10,7 @@
 #include "ui/UFormMsgBox.h"
 #include "ui/pages/DataRate.h"
 #include "ui/pages/ProfileDescription.h"
+#include "ui/pages/StoreMessage.h"
 
 #include <cstring>
 
@@ -234,10 +235,24 @@ TListItem* TFrameProfile::FindItemByName(const AnsiString& name, bool exact) con
 }
 
 bool TFrameProfile::SaveFailed(const char* key, const char* reason) {
-    DebugLog("SaveProfile: %s", reason);
+    return SaveFailed(GlobalVar.TextRead("Message", key, reason));
+}
+
+bool TFrameProfile::SaveFailed(const AnsiString& reason) {
+    DebugLog("SaveProfile: %s", reason.c_str());
     if (FrameProfSet1->Saving())
-        FrameProfSet1->ReportSaveFailure(GlobalVar.TextRead("Message", key, reason));
+        FrameProfSet1->ReportSaveFailure(reason);
     return false;
+}
+
+bool TFrameProfile::StoreRefused(const AnsiString& name) {
+    // While the store cannot be read completely the library stores no new
+    // name: say so, and what the user can do, rather than a bare refusal.
+    if (Adapter->IsProfileUnread(name))
+        return SaveFailed(UnreadNameText(name));
+    if (Adapter->ProfileStoreIncomplete())
+        return SaveFailed(StoreUnreadText());
+    return SaveFailed("ErSaveStore", "The profile store did not take the profile.");
 }
 
 bool TFrameProfile::SaveProfile(int flags) {
@@ -257,10 +272,10 @@ bool TFrameProfile::SaveProfile(int flags) {
             return SaveFailed("ErSaveNotFound", "The profile to be changed no longer exists.");
         }
         if (!Adapter->UpdateProfile(edit, TextField(ProfileOf(item)->ProfileName)))
-            return SaveFailed("ErSaveStore", "The profile store did not take the profile.");
+            return StoreRefused(name);
     } else {
         if (!Adapter->AddProfile(edit))
-            return SaveFailed("ErSaveStore", "The profile store did not take the profile.");
+            return StoreRefused(name);
         item = FindItemByName(name, false);
         if (!item) {
             item = LvProf->Items()->Insert(0);

@@ -95,6 +95,10 @@ private:
     // A failed save: logged, and its reason handed to the wizard when the
     // wizard asked for it.
     bool SaveFailed(const char* key, const char* reason);
+    bool SaveFailed(const AnsiString& reason);
+    // A store that did not take the profile named name: the reason, with
+    // what the user can do when the store could not be read completely.
+    bool StoreRefused(const AnsiString& name);
 
     TOwnedRows<WLProfile> rows_;
     TWndMethod panelWndProc_;

@@ -7,6 +7,7 @@
 #include "ui/SiteSecurity.h"
 #include "ui/UFormMsgBox.h"
 #include "ui/UFormRes.h"
+#include "ui/pages/StoreMessage.h"
 
 #include <cstring>
 
@@ -359,6 +360,11 @@ bool TFrameNetType::CheckProfileName(const AnsiString& name) {
     }
     const bool keepsItsName = (flags_ & pfEdit) && name == EntryName;
     if (Adapter && Adapter->IsProfileExist(name) && !keepsItsName) {
+        // Not listed, so "already exists" would make no sense to the user.
+        if (Adapter->IsProfileUnread(name)) {
+            GlobalVar.ShowMsgBox(this, UnreadNameText(name), MB_ICONEXCLAMATION);
+            return false;
+        }
         const AnsiString templ = GlobalVar.TextRead(
             "Message", "ErSamProfName", "%s already exists. Please enter another name.");
         GlobalVar.ShowMsgBox(this, FillPlaceholder(templ, "'" + name + "'"), MB_ICONEXCLAMATION);

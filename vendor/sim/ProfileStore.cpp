@@ -10,16 +10,80 @@
 namespace vantorsim {
 
 bool ProfileStore::SetRoot(const std::string& dataDir, const std::string& root) {
-    std::string error;
-    const std::string profiles = dataDir + "/profiles";
+    dataDir_ = dataDir;
+    profiles_ = dataDir.empty() ? std::string() : dataDir + "/profiles";
     const auto digest = Sha256(root);
-    const std::string folder = profiles + "/" + ToHex(digest.data(), 16);
-    if (!EnsurePrivateDirectory(profiles, error) || !EnsurePrivateDirectory(folder, error)) {
+    folder_ = dataDir.empty() ? std::string() : profiles_ + "/" + ToHex(digest.data(), 16);
+    refusal_.clear();
+    index_.Reset(folder_);
+    std::string why;
+    if (Walk(true, why) != Way::Usable) {
+        SimLog("profile root not usable: %s; the store reads as incomplete", why.c_str());
         return false;
     }
-    folder_ = folder;
-    index_.Reset(folder_);
     return true;
+}
+
+ProfileStore::Way ProfileStore::Walk(bool make, std::string& why) const {
+    if (folder_.empty()) {
+        why = "there is no data folder";
+        return Way::Refused;
+    }
+    // The data folder was made when the world was opened: gone now, it is
+    // no empty store but one out of reach (a link to a disk not mounted).
+    switch (FindPrivateDirectory(dataDir_, FolderLinks::Follow, why)) {
+    case FolderFound::Directory:
+        break;
+    case FolderFound::Missing:
+        why = dataDir_ + " is missing";
+        return Way::Refused;
+    case FolderFound::Refused:
+        return Way::Refused;
+    }
+    // "profiles" may be kept elsewhere by the user; the root's folder is the
+    // library's own, and a link in its place is not a store it made.
+    const std::pair<const std::string*, FolderLinks> steps[] = {{&profiles_, FolderLinks::Follow},
+                                                                {&folder_, FolderLinks::Refuse}};
+    for (const auto& [path, links] : steps) {
+        if (make) {
+            if (!EnsurePrivateDirectory(*path, links, why)) {
+                return Way::Refused;
+            }
+            continue;
+        }
+        switch (FindPrivateDirectory(*path, links, why)) {
+        case FolderFound::Directory:
+            break;
+        case FolderFound::Missing:
+            return Way::Missing;
+        case FolderFound::Refused:
+            return Way::Refused;
+        }
+    }
+    return Way::Usable;
+}
+
+ProfileIndex::Options ProfileStore::Reached(ProfileIndex::Options options) {
+    options.lister = [this, list = std::move(options.lister)](
+                         const std::string& folder) -> std::optional<std::vector<std::string>> {
+        std::string why;
+        switch (Walk(false, why)) {
+        case Way::Usable:
+            refusal_.clear();
+            return list(folder);
+        case Way::Missing:
+            refusal_.clear();
+            return std::vector<std::string>{}; // nothing of it was ever made
+        case Way::Refused:
+            break;
+        }
+        if (why != refusal_) {
+            SimLog("profile folder not used: %s", why.c_str());
+            refusal_ = why;
+        }
+        return std::nullopt;
+    };
+    return options;
 }
 
 std::string ProfileStore::FileOf(const std::string& name) const {
@@ -28,11 +92,11 @@ std::string ProfileStore::FileOf(const std::string& name) const {
 }
 
 bool ProfileStore::Get(const std::string& name, WLProfile& profile) {
-    if (folder_.empty() || name.empty()) {
+    std::string why;
+    if (name.empty() || Walk(false, why) != Way::Usable) {
         return false;
     }
     const std::string file = FileOf(name);
-    std::string why;
     const auto stored = reader_.Read(file, why);
     if (!stored) {
         if (why != "missing") {
@@ -49,11 +113,16 @@ bool ProfileStore::Get(const std::string& name, WLProfile& profile) {
 }
 
 bool ProfileStore::Set(const std::string& name, const WLProfile& profile) {
-    if (folder_.empty() || name.empty()) {
+    if (name.empty()) {
         return false;
     }
     if (name.size() > kMaxProfileName) {
         SimLog("profile not stored: its name is longer than %zu bytes", kMaxProfileName);
+        return false;
+    }
+    std::string why;
+    if (Walk(true, why) != Way::Usable) {
+        SimLog("profile not stored: %s", why.c_str());
         return false;
     }
     const std::string file = FileOf(name);
@@ -91,7 +160,8 @@ bool ProfileStore::Set(const std::string& name, const WLProfile& profile) {
 }
 
 bool ProfileStore::Delete(const std::string& name) {
-    if (folder_.empty() || name.empty()) {
+    std::string why;
+    if (name.empty() || Walk(false, why) != Way::Usable) {
         return false;
     }
     return ::unlink(FileOf(name).c_str()) == 0;

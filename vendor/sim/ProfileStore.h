@@ -16,6 +16,15 @@
 // store completely; while it cannot, a new profile is not stored, since its
 // place after every other is unknown (a profile already stored keeps its
 // own place when replaced).
+//
+// The way to the folder is looked at on every use: the data folder and
+// "profiles" may each be a link to a directory of this user (data kept on
+// another disk); the root's own folder must be the directory itself. Any
+// other way (a file, a link to nothing or to another user's folder, a folder
+// that cannot be entered) is a store that cannot be read completely: nothing
+// is listed from it or stored into it, and no other folder stands in for it.
+// Only a "profiles" folder, or a root's folder inside it, that is not there
+// at all is an empty store.
 
 #include "vendor/include/VantorWLTypes.h"
 #include "vendor/sim/ProfileFile.h"
@@ -30,9 +39,14 @@ namespace vantorsim {
 class ProfileStore {
 public:
     explicit ProfileStore(ProfileIndex::Options options = {})
-        : index_(reader_, std::move(options)) {}
+        : index_(reader_, Reached(std::move(options))) {}
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
 
-    // root: the profile root given by the program (any text).
+    // root: the profile root given by the program (any text); dataDir: the
+    // data folder (empty: there is none). False (logged) when the way to the
+    // root's folder cannot be used; the store then stays on that root, read
+    // as incomplete until the way can be used.
     bool SetRoot(const std::string& dataDir, const std::string& root);
 
     bool Get(const std::string& name, WLProfile& profile);
@@ -51,9 +65,18 @@ public:
     std::uint64_t FolderListings() const { return index_.Listings(); }
 
 private:
+    enum class Way { Usable, Missing, Refused };
+    // Walks from the data folder to the root's folder; with make, the
+    // folders below the data folder are made when missing.
+    Way Walk(bool make, std::string& why) const;
+    // The index's lister, listing only a folder reached the right way.
+    ProfileIndex::Options Reached(ProfileIndex::Options options);
     std::string FileOf(const std::string& name) const;
 
-    std::string folder_; // empty until a root is set
+    std::string dataDir_;
+    std::string profiles_; // <data folder>/profiles
+    std::string folder_;   // the root's folder; empty until a root is set
+    std::string refusal_;  // why the way was last refused, logged once
     ProfileFileReader reader_;
     ProfileIndex index_;
 };

@@ -21,13 +21,15 @@ Simulator& Simulator::Instance() {
 void Simulator::OpenWorld() {
     opened_ = true;
     std::string error;
+    // Kept even when it cannot be made now: the profile store looks at it
+    // again on every use, and never takes another folder in its place.
+    dataDir_ = DataDirectoryPath(error).value_or("");
     const auto dir = DataDirectory(error);
     const auto state = StatePath(error);
     if (!dir || !state) {
         SimLog("no data folder: %s", error.c_str());
         return;
     }
-    dataDir_ = *dir;
     store_ = std::make_unique<StateStore>(*state, ScenarioPath(LibraryFolder()));
     auto world = store_->Open(error);
     if (!world) {
@@ -95,16 +97,17 @@ std::int32_t Simulator::Initial() {
 
 std::int32_t Simulator::SetProfileDir(const char* root) {
     Refresh();
-    if (dataDir_.empty()) {
-        return 0;
-    }
+    // A root that cannot be used stays the root: the store reads as
+    // incomplete rather than another root's folder standing in for it.
+    rootGiven_ = true;
     const std::string text = root && *root ? root : "Default";
-    if (!profiles_.SetRoot(dataDir_, text)) {
-        SimLog("profile root not usable");
-        return 0;
+    return profiles_.SetRoot(dataDir_, text) ? 1 : 0;
+}
+
+void Simulator::EnsureProfileRoot() {
+    if (!rootGiven_) {
+        SetProfileDir(nullptr); // a program that gives none has the root "Default"
     }
-    profileRootSet_ = true;
-    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -253,9 +256,7 @@ std::int32_t Simulator::GetDriverPath(char* path) {
 
 std::int32_t Simulator::GetProfile(const char* name, WLProfile* profile) {
     Refresh();
-    if (!profileRootSet_ && !SetProfileDir(nullptr)) {
-        return 0;
-    }
+    EnsureProfileRoot();
     if (!name || !profile) {
         return 0;
     }
@@ -269,9 +270,7 @@ std::int32_t Simulator::GetProfile(const char* name, WLProfile* profile) {
 
 std::int32_t Simulator::SetProfile(const char* name, const WLProfile* profile) {
     Refresh();
-    if (!profileRootSet_ && !SetProfileDir(nullptr)) {
-        return 0;
-    }
+    EnsureProfileRoot();
     if (!name || !*name || !profile) {
         return 0;
     }
@@ -280,9 +279,7 @@ std::int32_t Simulator::SetProfile(const char* name, const WLProfile* profile) {
 
 std::int32_t Simulator::EnumProfiles(std::int32_t index, char* name) {
     Refresh();
-    if (!profileRootSet_ && !SetProfileDir(nullptr)) {
-        return 0;
-    }
+    EnsureProfileRoot();
     if (!name) {
         return 0;
     }
@@ -299,9 +296,7 @@ std::int32_t Simulator::EnumProfiles(std::int32_t index, char* name) {
 
 std::int32_t Simulator::DeleteProfile(const char* name) {
     Refresh();
-    if (!profileRootSet_ && !SetProfileDir(nullptr)) {
-        return 0;
-    }
+    EnsureProfileRoot();
     return name && profiles_.Delete(name) ? 1 : 0;
 }
 

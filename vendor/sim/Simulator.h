@@ -99,6 +99,8 @@ public:
     std::int32_t IpRenew(std::int32_t index);
 
 private:
+    // Gives the root "Default" when the program gave none.
+    void EnsureProfileRoot();
     enum class LinkKind { Station, AdHoc, SoftAP };
     struct Link {
         bool up = false;
@@ -155,7 +157,7 @@ private:
     std::vector<CertInfo> certificates_;
     std::map<std::pair<std::string, std::string>, Pmk> pmkCache_;
     ProfileStore profiles_{ProfileStoreOptions()};
-    bool profileRootSet_ = false;
+    bool rootGiven_ = false; // a profile root was given, usable or not
     bool wzcRunning_ = true;
     bool zeroConfig_ = false;
     std::uint8_t antenna_ = 4;

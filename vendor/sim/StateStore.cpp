@@ -61,7 +61,33 @@ std::string Absolute(const std::string& path) {
 
 } // namespace
 
-bool EnsurePrivateDirectory(const std::string& path, std::string& error) {
+namespace {
+
+// Whether the entry at path, as lstat saw it (seen), is a directory of this
+// user; a link is followed when links allows it. seen becomes what the path
+// leads to.
+bool OwnDirectory(const std::string& path, struct stat& seen, FolderLinks links,
+                  std::string& error) {
+    const bool link = S_ISLNK(seen.st_mode);
+    if (link && links == FolderLinks::Refuse) {
+        error = path + " is a symbolic link";
+        return false;
+    }
+    if (link && ::stat(path.c_str(), &seen) != 0) {
+        error = SystemError(path + " is a symbolic link that leads nowhere");
+        return false;
+    }
+    if (!S_ISDIR(seen.st_mode) || seen.st_uid != ::getuid()) {
+        error = path + (link ? " is a symbolic link that leads to" : " is") +
+                " no directory of this user";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EnsurePrivateDirectory(const std::string& path, FolderLinks links, std::string& error) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         error = SystemError("cannot create " + path);
         return false;
@@ -71,8 +97,7 @@ bool EnsurePrivateDirectory(const std::string& path, std::string& error) {
         error = SystemError("cannot inspect " + path);
         return false;
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        error = path + " is not a directory of this user";
+    if (!OwnDirectory(path, st, links, error)) {
         return false;
     }
     if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
@@ -82,24 +107,48 @@ bool EnsurePrivateDirectory(const std::string& path, std::string& error) {
     return true;
 }
 
-std::optional<std::string> DataDirectory(std::string& error) {
-    std::string dir = Env("VANTORSIM_HOME");
-    if (dir.empty()) {
-        std::string base = Env("XDG_DATA_HOME");
-        if (base.empty() || base[0] != '/') {
-            const std::string home = Env("HOME");
-            if (home.empty() || home[0] != '/') {
-                error = "neither VANTORSIM_HOME, XDG_DATA_HOME nor HOME is set";
-                return std::nullopt;
-            }
-            base = home + "/.local/share";
-            // The parents are ordinary folders of the user; only ours is private.
-            ::mkdir((home + "/.local").c_str(), 0700);
-            ::mkdir(base.c_str(), 0700);
+FolderFound FindPrivateDirectory(const std::string& path, FolderLinks links, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            return FolderFound::Missing;
         }
-        dir = base + "/torvane-sim";
+        error = SystemError("cannot inspect " + path);
+        return FolderFound::Refused;
     }
-    if (!EnsurePrivateDirectory(dir, error)) {
+    return OwnDirectory(path, st, links, error) ? FolderFound::Directory : FolderFound::Refused;
+}
+
+std::optional<std::string> DataDirectoryPath(std::string& error) {
+    const std::string dir = Env("VANTORSIM_HOME");
+    if (!dir.empty()) {
+        return dir;
+    }
+    const std::string base = Env("XDG_DATA_HOME");
+    if (!base.empty() && base[0] == '/') {
+        return base + "/torvane-sim";
+    }
+    const std::string home = Env("HOME");
+    if (home.empty() || home[0] != '/') {
+        error = "neither VANTORSIM_HOME, XDG_DATA_HOME nor HOME is set";
+        return std::nullopt;
+    }
+    return home + "/.local/share/torvane-sim";
+}
+
+std::optional<std::string> DataDirectory(std::string& error) {
+    const auto dir = DataDirectoryPath(error);
+    if (!dir) {
+        return std::nullopt;
+    }
+    const std::string home = Env("HOME");
+    if (*dir == home + "/.local/share/torvane-sim") {
+        // The parents are ordinary folders of the user; only ours is private.
+        ::mkdir((home + "/.local").c_str(), 0700);
+        ::mkdir((home + "/.local/share").c_str(), 0700);
+    }
+    // A data folder kept on another disk through a link is the user's own.
+    if (!EnsurePrivateDirectory(*dir, FolderLinks::Follow, error)) {
         return std::nullopt;
     }
     return dir;

@@ -18,11 +18,23 @@ namespace vantorsim {
 
 // The per-user data folder: $VANTORSIM_HOME, else "$XDG_DATA_HOME/torvane-sim",
 // else "~/.local/share/torvane-sim". Created with mode 0700; it must be a
-// directory owned by this user. Nothing when it cannot be made safe.
+// directory owned by this user, or a link to one. Nothing when it cannot be
+// made safe.
 std::optional<std::string> DataDirectory(std::string& error);
+// The same folder's path, made or not; nothing when no variable names it.
+std::optional<std::string> DataDirectoryPath(std::string& error);
 
-// Makes path a directory of mode 0700 owned by this user (not a link).
-bool EnsurePrivateDirectory(const std::string& path, std::string& error);
+// What may stand for a private folder: a symbolic link (or a chain of them)
+// to a directory of this user, or the directory itself only.
+enum class FolderLinks { Follow, Refuse };
+
+// Makes path a directory of mode 0700 owned by this user. A link allowed by
+// links stands for the directory it leads to; what it leads to is never made.
+bool EnsurePrivateDirectory(const std::string& path, FolderLinks links, std::string& error);
+
+// Looks at path without making or changing anything.
+enum class FolderFound { Directory, Missing, Refused };
+FolderFound FindPrivateDirectory(const std::string& path, FolderLinks links, std::string& error);
 
 // $VANTORSIM_STATE, else "<data folder>/world.state".
 std::optional<std::string> StatePath(std::string& error);
