@@ -149,6 +149,7 @@ kill -TERM "$e2e_pid"
 e2e_wait_exit "$e2e_pid"
 echo "SIGTERM on a frozen display: ended after $((($(e2e_now) - started) / 100)) s"
 [ "$e2e_status" -eq 0 ] || e2e_fail "SIGTERM on a frozen display: ended with $e2e_status, not 0"
-nothing_acted sigterm_on_frozen_display
+! grep -qF "vantorwl[$e2e_pid]" "$e2e_tmp/vantorsim.log" ||
+    e2e_fail "SIGTERM on a frozen display: the start had used the library"
 kill -CONT "$frozen_xvfb"
 e2e_pass
