@@ -220,15 +220,17 @@ void RemoveStaleTemporaries(const std::string& path) {
 // in progress reach its rename and lets no other begin, so it never leaves a
 // temporary behind; a writer that cannot finish within the bound (another
 // process keeps the file lock) has made no temporary yet, or leaves one that
-// the next writer's scan removes.
+// the next writer's scan removes. The quick end may come while the static
+// objects are being destroyed, so the mutex is left to the end of the
+// process.
 std::timed_mutex& WriterMutex() {
-    static std::timed_mutex mutex;
+    static auto* const mutex = new std::timed_mutex;
     static const bool heldAtQuickEnd = [] {
-        platform::AtEndProcessNow([] { (void)mutex.try_lock_for(std::chrono::seconds(1)); });
+        platform::AtEndProcessNow([] { (void)mutex->try_lock_for(std::chrono::seconds(1)); });
         return true;
     }();
     (void)heldAtQuickEnd;
-    return mutex;
+    return *mutex;
 }
 
 class FileLock {
