@@ -22,14 +22,17 @@ namespace {
 constexpr int BoxValueBytes = 48;
 
 std::string ShownWhole(const std::string& value) {
-    return "\"" + platform::EscapeControls(value) + "\"";
+    return platform::QuotedEscaped(value);
 }
 
 std::string ShownShortened(const std::string& value) {
     const AnsiString whole(value);
     const AnsiString kept = whole.LeftBytes(BoxValueBytes);
-    const std::string cut = kept.Length() < whole.Length() ? "..." : "";
-    return "\"" + platform::EscapeControls(kept.str()) + cut + "\"";
+    // Three periods inside the quotes mark where the value was cut.
+    std::string shown = platform::QuotedEscaped(kept.str());
+    if (kept.Length() < whole.Length())
+        shown.insert(shown.size() - 1, "...");
+    return shown;
 }
 
 } // namespace

@@ -82,7 +82,7 @@ private:
 
     bool FailTooLong(const SocketPathTooLong& fault) {
         errorText = SocketPathTooLongText(
-            fault, [](const std::string& value) { return "\"" + EscapeControls(value) + "\""; });
+            fault, [](const std::string& value) { return QuotedEscaped(value); });
         return Fail(ERROR_FILENAME_EXCED_RANGE);
     }
 

@@ -90,4 +90,14 @@ inline std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+// text between double quotes, escaped: a value from outside named in a line.
+// (Built by appending: g++ 12's optimiser takes a sum of strings around a
+// call's result for an overlapping copy.)
+inline std::string QuotedEscaped(std::string_view text) {
+    std::string out = "\"";
+    out += EscapeControls(text);
+    out += '"';
+    return out;
+}
+
 } // namespace platform

@@ -41,7 +41,7 @@ bool QtHasWaylandPlatform() {
 }
 
 std::string Quoted(const char* value) {
-    return "\"" + platform::EscapeControls(value != nullptr ? value : "") + "\"";
+    return platform::QuotedEscaped(value != nullptr ? value : "");
 }
 
 } // namespace
