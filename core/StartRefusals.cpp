@@ -21,10 +21,6 @@ namespace {
 // path or a profile root of hundreds of characters, would run past the box.
 constexpr int BoxValueBytes = 48;
 
-std::string ShownWhole(const std::string& value) {
-    return platform::QuotedEscaped(value);
-}
-
 std::string ShownShortened(const std::string& value) {
     const AnsiString whole(value);
     const AnsiString kept = whole.LeftBytes(BoxValueBytes);
@@ -42,7 +38,7 @@ void CQVGlobalVar::ReportStartRefusal(const AnsiString& text) const {
 }
 
 void CQVGlobalVar::ReportStartRefusal(const RefusalText& compose) const {
-    const AnsiString line = compose(ShownWhole);
+    const AnsiString line = compose(platform::QuotedEscaped);
     DebugLog("Start refused: %s", line.c_str());
     StderrLine("%s: %s", AppTitle.c_str(), line.c_str());
     constexpr int ErrorBoxType = 0x10; // the error icon, OK only

@@ -7,8 +7,6 @@
 #include "ui/UFormRes.h"
 #include "vcl/Forms.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int ExitStartFailed = 1;
@@ -46,15 +44,7 @@ int RunGuardedSteps(const std::function<int()>& steps) {
 }
 
 int RunWindowSteps(StartFlags flags) {
-    // Without a display nothing is made and nothing written: the start ends
-    // with one line, before Qt would end it with a core. (The start's own
-    // refusals have opened it already where the core was given the hook.)
-    AnsiString problem;
-    if (!Application->Initialized() && !Application->DisplayReachable(&problem)) {
-        DebugLog("No display: %s", problem.c_str());
-        StderrLine("%s: %s.", GlobalVar.AppTitle.c_str(), problem.c_str());
-        return ExitStartFailed;
-    }
+    // The display answered already: the start's refusals opened it.
     const int status = RunGuardedSteps([flags] {
         CreateApplicationAndSkin();
         Application->HandleTerminationSignals(CloseOnSignal);

@@ -15,7 +15,8 @@ void CreateApplicationAndSkin();
 // message when it is not one of the class library's), and gives 1.
 int RunGuardedSteps(const std::function<int()>& steps);
 
-// The window steps the entry point runs (see RunTorvane): application and
-// skin form, the message loop, and after it the skin form deleted. Returns
+// The window steps the entry point runs (see RunTorvane), once the start's
+// refusals have opened the display (the hooks of InstallUiHooks): application
+// and skin form, the message loop, and after it the skin form deleted. Returns
 // the exit status: 0, or 1 when the start fails on the way.
 int RunWindowSteps(StartFlags flags);

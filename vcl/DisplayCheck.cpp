@@ -40,6 +40,16 @@ bool QtHasWaylandPlatform() {
     return !platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
 }
 
+// The Wayland display Qt will use on platform (QT_QPA_PLATFORM's name), or
+// null when Qt will not use Wayland.
+const char* ChosenWaylandDisplay(const std::string& platform) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((platform.empty() || platform == "wayland") && wayland != nullptr && *wayland != '\0' &&
+        QtHasWaylandPlatform())
+        return wayland;
+    return nullptr;
+}
+
 std::string Quoted(const char* value) {
     return platform::QuotedEscaped(value != nullptr ? value : "");
 }
@@ -52,8 +62,7 @@ bool TApplication::DisplayReachable(AnsiString* problem) {
         return true;
     // A Wayland session is left to Qt where Qt can use it; should it fall
     // back to X11 without a display, its fatal message is caught too.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (platform.empty() && wayland != nullptr && *wayland != '\0' && QtHasWaylandPlatform())
+    if (ChosenWaylandDisplay(platform) != nullptr)
         return true;
     const char* display = std::getenv("DISPLAY");
     auto refuse = [problem](const std::string& why) {
@@ -91,10 +100,6 @@ bool TApplication::OpenDisplay(std::chrono::milliseconds bound,
 }
 
 std::string TApplication::DisplayShown() {
-    const std::string platform = NamedPlatform();
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((platform.empty() || platform == "wayland") && wayland != nullptr && *wayland != '\0' &&
-        QtHasWaylandPlatform())
-        return Quoted(wayland);
-    return Quoted(std::getenv("DISPLAY"));
+    const char* wayland = ChosenWaylandDisplay(NamedPlatform());
+    return Quoted(wayland != nullptr ? wayland : std::getenv("DISPLAY"));
 }

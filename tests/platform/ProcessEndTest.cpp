@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/types.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +25,15 @@ class ProcessEndDeathTest : public testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
+
+// True while the thread tid of this process sleeps (waits on a lock).
+bool Asleep(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
 
 // Stands for a main thread inside a call that hangs.
 [[noreturn]] void HoldForGood() {
@@ -75,12 +89,18 @@ TEST_F(ProcessEndDeathTest, ASecondCallerWaitsForTheFirstOnesSteps) {
                 WaitForSingleObject(release, INFINITE);
                 std::fputs("steps done\n", stderr);
             });
+            static std::atomic<pid_t> second{0};
             platform::BeginProcessEnd(5);
             std::thread([] { platform::EndProcessNow(); }).detach();
             WaitForSingleObject(started, INFINITE);
-            std::thread([] { platform::EndProcessNow(); }).detach();
-            // Time for a second caller that did not wait to end the process.
-            std::this_thread::sleep_for(milliseconds(50));
+            std::thread([] {
+                second = ::gettid();
+                platform::EndProcessNow();
+            }).detach();
+            // A second caller that did not wait would have ended the process
+            // by now; one that waits is asleep until the steps are done.
+            while (second == 0 || !Asleep(second))
+                std::this_thread::yield();
             SetEvent(release);
             HoldForGood();
         },
